@@ -1,0 +1,93 @@
+#include "BiquadCascade.h"
+
+#include <cmath>
+
+namespace
+{
+// ln 2 as the single-precision logarithm gives it, widened to double.
+const double ln2Single = static_cast<double> (std::log (2.0f));
+
+constexpr double minimumPowerRatio = 1e-24;
+} // namespace
+
+BiquadCascade::BiquadCascade() noexcept
+{
+    updateBandwidthTerm();
+}
+
+void BiquadCascade::setSampleRate (double newSampleRate) noexcept
+{
+    slopeSelector.setSampleRate (newSampleRate);
+
+    {
+        const std::lock_guard<std::mutex> lock (coefficientLock);
+        sampleRate = newSampleRate;
+    }
+
+    updateCoefficients();
+}
+
+void BiquadCascade::setQ (double newQ) noexcept
+{
+    q = newQ;
+    updateBandwidthTerm();
+    updateCoefficients();
+}
+
+void BiquadCascade::setLowpass (bool shouldBeLowpass) noexcept
+{
+    lowpass = shouldBeLowpass;
+    updateCoefficients();
+}
+
+void BiquadCascade::setSlope (int newSlope) noexcept
+{
+    const std::lock_guard<std::mutex> lock (coefficientLock);
+    slopeSelector.setSlope (newSlope);
+}
+
+void BiquadCascade::updateBandwidthTerm() noexcept
+{
+    bandwidthTerm = std::sinh (ln2Single * 0.5 * (1.0 / q));
+}
+
+double BiquadCascade::getResponseDb (double frequency) const noexcept
+{
+    const std::lock_guard<std::mutex> lock (coefficientLock);
+
+    const double w = frequency / sampleRate * twoPi;
+    const double cosW = std::cos (w);
+    const double cos2W = std::cos (2.0 * w);
+
+    const auto& s = coefficients;
+    const double numerator =
+        s.b0 * s.b0 + s.b1 * s.b1 + s.b2 * s.b2 + 2.0 * (s.b0 * s.b1 + s.b1 * s.b2) * cosW + 2.0 * s.b0 * s.b2 * cos2W;
+    const double denominator = 1.0 + s.a1 * s.a1 + s.a2 * s.a2 + 2.0 * (s.a1 + s.a1 * s.a2) * cosW + 2.0 * s.a2 * cos2W;
+
+    // At a zero of the filter the power ratio is 0, or slightly negative through rounding; it is
+    // kept at -240 dB per section so that the display never receives infinity or NaN.
+    double powerRatio = numerator / denominator;
+    if (!(powerRatio >= minimumPowerRatio))
+        powerRatio = minimumPowerRatio;
+
+    return 20.0 * std::log10 (std::sqrt (powerRatio)) * static_cast<double> (slopeSelector.getSlope() + 1);
+}
+
+BiquadSection BiquadCascade::getSection (int index) const noexcept
+{
+    const auto& stage = stages[static_cast<std::size_t> (index % SlopeSelector::numStages)];
+    const bool left = index < SlopeSelector::numStages;
+    const auto lane = [left] (StereoVector v) { return left ? v.left() : v.right(); };
+
+    BiquadSection section;
+    section.a1 = coefficients.a1;
+    section.a2 = coefficients.a2;
+    section.b0 = coefficients.b0;
+    section.b1 = coefficients.b1;
+    section.b2 = coefficients.b2;
+    section.x1 = lane (stage.x1);
+    section.x2 = lane (stage.x2);
+    section.y1 = lane (stage.y1);
+    section.y2 = lane (stage.y2);
+    return section;
+}

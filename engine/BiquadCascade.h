@@ -1,0 +1,146 @@
+#pragma once
+
+#include "BiquadSection.h"
+#include "SlopeSelector.h"
+
+#include <array>
+#include <cmath>
+#include <mutex>
+
+/** A stereo resonant low-pass or high-pass filter of four identical biquad stages per channel,
+    whose slope crossfades between the outputs of the first one to four stages.
+
+    The coefficients are recomputed every sample under a mutex, which the response query takes
+    too, so that a query always sees one complete coefficient set, slope and sample rate. */
+class BiquadCascade
+{
+public:
+    static constexpr double twoPi = 6.283185307179586;
+
+    /** The highest cutoff that enters the coefficients, as a fraction of the sample rate.
+        Above half the sample rate the sections would have poles outside the unit circle. */
+    static constexpr double maximumCutoffRatio = 0.49;
+
+    BiquadCascade() noexcept;
+
+    /** Sets the sample rate of the slope weights and of the coefficients. */
+    void setSampleRate (double newSampleRate) noexcept;
+
+    /** The angle terms of a cutoff at this cascade's sample rate. Two cascades running at one
+        sample rate can share them, so the sine and cosine are computed once for both. */
+    struct CutoffTerms
+    {
+        double cutoff = 0.0;
+        double sampleRate = 0.0;
+        double sinW0 = 0.0;
+        double cosW0 = 0.0;
+    };
+
+    /** Computes the angle terms of a cutoff in Hz, which is kept below half the sample rate. */
+    CutoffTerms makeCutoffTerms (double newCutoff) const noexcept
+    {
+        const double limit = sampleRate * maximumCutoffRatio;
+        const double w0 = (newCutoff < limit ? newCutoff : limit) * twoPi / sampleRate;
+        return { newCutoff, sampleRate, std::sin (w0), std::cos (w0) };
+    }
+
+    /** Sets the cutoff in Hz and recomputes the coefficients. */
+    void setCutoff (double newCutoff) noexcept { setCutoff (makeCutoffTerms (newCutoff)); }
+
+    /** Sets the cutoff from precomputed angle terms and recomputes the coefficients. */
+    void setCutoff (const CutoffTerms& terms) noexcept
+    {
+        cutoff = terms.cutoff;
+        updateCoefficients (terms.sampleRate == sampleRate ? terms : makeCutoffTerms (cutoff));
+    }
+
+    /** Sets the resonance (the reciprocal of a bandwidth in octaves) and recomputes the coefficients. */
+    void setQ (double newQ) noexcept;
+
+    /** Chooses low-pass (true) or high-pass (false) and recomputes the coefficients. */
+    void setLowpass (bool shouldBeLowpass) noexcept;
+
+    /** Selects the slope, 0 to 3 for 12 to 48 dB per octave; the output crossfades to it. */
+    void setSlope (int newSlope) noexcept;
+
+    /** Computes one coefficient set and writes it into all eight sections, under the lock. */
+    void updateCoefficients() noexcept { updateCoefficients (makeCutoffTerms (cutoff)); }
+
+    /** Filters one stereo sample in place. */
+    void process (double& left, double& right) noexcept
+    {
+        const StereoBiquadStage::Coefficients c (coefficients);
+        std::array<StereoVector, SlopeSelector::numStages> stageOutputs;
+
+        StereoVector x = StereoVector::of (left, right);
+
+        for (std::size_t stage = 0; stage < stages.size(); ++stage)
+        {
+            x = stages[stage].process (c, x);
+            stageOutputs[stage] = x;
+        }
+
+        const StereoVector y = slopeSelector.process (stageOutputs);
+        left = y.left();
+        right = y.right();
+    }
+
+    /** The magnitude response in dB at a frequency, for the selected slope, under the lock. */
+    double getResponseDb (double frequency) const noexcept;
+
+    double getCutoff() const noexcept { return cutoff; }
+    double getQ() const noexcept { return q; }
+    double getSampleRate() const noexcept { return sampleRate; }
+    bool isLowpass() const noexcept { return lowpass; }
+    int getSlope() const noexcept { return slopeSelector.getSlope(); }
+    const BiquadCoefficients& getCoefficients() const noexcept { return coefficients; }
+
+    /** Section 0 to 3 is stage 1 to 4 of the left channel, 4 to 7 of the right channel. */
+    BiquadSection getSection (int index) const noexcept;
+    const SlopeSelector& getSlopeSelector() const noexcept { return slopeSelector; }
+
+private:
+    /** Writes the coefficient set of the given angle terms into all eight sections, under the lock. */
+    void updateCoefficients (const CutoffTerms& terms) noexcept
+    {
+        const std::lock_guard<std::mutex> lock (coefficientLock);
+
+        const double alpha = terms.sinW0 * bandwidthTerm;
+        const double c = terms.cosW0;
+        const double a0 = 1.0 + alpha;
+
+        BiquadCoefficients next;
+
+        if (lowpass)
+        {
+            next.b0 = (1.0 - c) * 0.5 / a0;
+            next.b1 = (1.0 - c) / a0;
+        }
+        else
+        {
+            next.b0 = (1.0 + c) * 0.5 / a0;
+            next.b1 = -(1.0 + c) / a0;
+        }
+
+        next.b2 = next.b0;
+        next.a1 = c * (-2.0) / a0;
+        next.a2 = (1.0 - alpha) / a0;
+
+        coefficients = next;
+    }
+
+    /** Recomputes the q-dependent factor of alpha; q changes rarely, the cutoff every sample. */
+    void updateBandwidthTerm() noexcept;
+
+    mutable std::mutex coefficientLock;
+    // All eight sections (four stages of two channels) always carry the same coefficients, so the
+    // set is held once; the two channels of each stage are filtered together.
+    BiquadCoefficients coefficients;
+    std::array<StereoBiquadStage, SlopeSelector::numStages> stages;
+    SlopeSelector slopeSelector;
+    double sampleRate = 44100.0;
+    double cutoff = 1000.0;
+    double q = 0.5;
+    bool lowpass = true;
+    double bandwidthTerm = 0.0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+/** An iterative radix-2 decimation-in-time complex FFT of a fixed power-of-two size, in place. */
+class ComplexFFT
+{
+public:
+    /** Builds the twiddle and bit-reversal tables for numPoints (a power of two). */
+    explicit ComplexFFT (int numPoints);
+
+    /** Forward transform of numPoints complex values, without scaling. */
+    void perform (double* real, double* imag) const noexcept;
+
+    /** Runs butterfly stage s (1 to order) over all groups of span 2^s. */
+    void butterflyStage (double* real, double* imag, int stage) const noexcept;
+
+    int getSize() const noexcept { return size; }
+    int getOrder() const noexcept { return order; }
+
+private:
+    static constexpr double pi = 3.141592653589793;
+
+    int size;
+    int order;
+    std::vector<double> cosTable;
+    std::vector<double> sinTable;
+    std::vector<int> bitReversed;
+};

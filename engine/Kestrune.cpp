@@ -1,0 +1,185 @@
+#include "Kestrune.h"
+
+#include <cmath>
+
+Kestrune::Kestrune()
+{
+    floorGain = std::pow (10.0, floorDb / 20.0);
+
+    highpass.setLowpass (false);
+    highpass.setSlope (0);
+    highpass.setQ (0.5);
+    highpass.setCutoff (20.0);
+
+    lowpass.setLowpass (true);
+    lowpass.setSlope (0);
+    lowpass.setQ (0.5);
+    lowpass.setCutoff (20000.0);
+
+    envelope.initCoefficients();
+    envelope.setCurrentValue (0.0);
+    envelope.setAttackMs (0.0);
+    envelope.setReleaseMs (0.0);
+
+    for (auto* smoother : { &sidechainSmoother, &flipSmoother, &typeSmoother })
+    {
+        smoother->setCurrentValue (0.0);
+        smoother->setTimeMs (20.0);
+    }
+
+    cutoffSmoother.setCurrentValue (0.0);
+    cutoffSmoother.setTimeMs (1.0);
+
+    updateSweepOctaves();
+}
+
+void Kestrune::prepare (double sampleRate) noexcept
+{
+    highpass.setSampleRate (sampleRate);
+    lowpass.setSampleRate (sampleRate);
+    biasGain.setSampleRate (sampleRate);
+    envelope.setSampleRate (sampleRate);
+    sidechainSmoother.setSampleRate (sampleRate);
+    flipSmoother.setSampleRate (sampleRate);
+    typeSmoother.setSampleRate (sampleRate);
+    cutoffSmoother.setSampleRate (sampleRate);
+    analyser.setSampleRate (sampleRate);
+}
+
+void Kestrune::process (double& left, double& right, double sidechainLevel, int numInputChannels) noexcept
+{
+    const double b = left;
+    const double c = numInputChannels == 2 ? right : b;
+
+    // Level detection: main input or side-chain, crossfaded, then the bias gain.
+    double d = sidechain ? 1.0 : 0.0;
+    sidechainSmoother.process (d);
+    const double g = biasGain.nextGain();
+
+    double x = ((std::abs (c) + std::abs (b)) * 0.5 * (1.0 - d) + d * std::abs (sidechainLevel)) * g;
+    x = (x < 1.0 ? x : 1.0);
+    x = (x > 0.0 ? x : 0.0);
+
+    const double level = floorGain > x ? floorDb : 20.0 * std::log10 (std::abs (x));
+    double e = 1.0 - level / floorDb;
+    envelope.process (e);
+
+    // The envelope, flipped or not, moves the cutoff exponentially from start to end.
+    double t = flip ? 1.0 : 0.0;
+    flipSmoother.process (t);
+    const double w = (1.0 - t) * e + (1.0 - e) * t;
+
+    double f = std::exp2 (w * sweepOctaves) * startFrequency;
+    cutoffSmoother.process (f);
+
+    // Both filters run at one sample rate, so they share the sine and cosine of the cutoff.
+    const auto cutoffTerms = highpass.makeCutoffTerms (f);
+    highpass.setCutoff (cutoffTerms);
+    lowpass.setCutoff (cutoffTerms);
+
+    double hl = b, hr = c;
+    highpass.process (hl, hr);
+    double ll = b, lr = c;
+    lowpass.process (ll, lr);
+
+    double mix = type.load (std::memory_order_relaxed) == 1 ? 1.0 : 0.0;
+    typeSmoother.process (mix);
+
+    left = (1.0 - mix) * ll + mix * hl;
+    right = (1.0 - mix) * lr + mix * hr;
+
+    analyser.pushSample ((left + right) * 0.5);
+}
+
+void Kestrune::updateSweepOctaves() noexcept
+{
+    sweepOctaves = startFrequency > 0.0 ? std::log2 (endFrequency / startFrequency) : 1.0;
+}
+
+void Kestrune::setStart (double hz) noexcept
+{
+    startFrequency = hz;
+    updateSweepOctaves();
+}
+
+void Kestrune::setEnd (double hz) noexcept
+{
+    endFrequency = hz;
+    updateSweepOctaves();
+}
+
+void Kestrune::setType (int newType) noexcept
+{
+    type.store (newType, std::memory_order_relaxed);
+}
+
+void Kestrune::setSidechain (bool shouldUseSidechain) noexcept
+{
+    sidechain = shouldUseSidechain;
+}
+
+void Kestrune::setFlip (bool shouldFlip) noexcept
+{
+    flip = shouldFlip;
+}
+
+void Kestrune::setSlope (int newSlope) noexcept
+{
+    highpass.setSlope (newSlope);
+    lowpass.setSlope (newSlope);
+    slope = newSlope;
+    updateFilters();
+}
+
+void Kestrune::setResonance (double percent) noexcept
+{
+    resonance = percent;
+    updateFilters();
+}
+
+void Kestrune::setAttack (double percent) noexcept
+{
+    envelope.setAttackMs (percent / 100.0 * 99.0 + 1.0);
+}
+
+void Kestrune::setRelease (double percent) noexcept
+{
+    envelope.setReleaseMs (std::pow (percent / 100.0, 4.0) * 9999.0 + 1.0);
+}
+
+void Kestrune::setBias (double percent) noexcept
+{
+    biasGain.setDb (percent / 100.0 * 24.0);
+}
+
+void Kestrune::updateFilters() noexcept
+{
+    const double q = resonance / static_cast<double> (slope + 1) / 100.0 * 4.5 + 0.5;
+    highpass.setQ (q);
+    lowpass.setQ (q);
+}
+
+int Kestrune::getFFTSize()
+{
+    return SpectrumAnalyser::fftSize;
+}
+
+int Kestrune::getSampleRate()
+{
+    return static_cast<int> (analyser.getSampleRate());
+}
+
+float Kestrune::getBinDb (int bin)
+{
+    return analyser.getBinDb (bin);
+}
+
+double Kestrune::getResponseDb (double frequencyHz)
+{
+    switch (type.load (std::memory_order_relaxed))
+    {
+        case 0: return lowpass.getResponseDb (frequencyHz);
+        case 1: return highpass.getResponseDb (frequencyHz);
+        default: return 24.0;
+    }
+}
