@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Smoother.h"
+#include "StereoVector.h"
 
 #include <array>
 
@@ -24,6 +25,16 @@ public:
         auto& s = state[static_cast<std::size_t> (bin)];
         s = (magnitude - s) * coefficient + s;
         return s;
+    }
+
+    /** The same step for bins k and k + 1 at once. */
+    StereoVector processPair (int bin, StereoVector magnitudes) noexcept
+    {
+        double* s = state.data() + bin;
+        const auto smoothed =
+            (magnitudes - StereoVector::load (s)) * StereoVector::broadcast (coefficient) + StereoVector::load (s);
+        smoothed.store (s);
+        return smoothed;
     }
 
     double getCoefficient() const noexcept { return coefficient; }

@@ -26,32 +26,40 @@ public:
     /** Sets the sample rate of the slope weights and of the coefficients. */
     void setSampleRate (double newSampleRate) noexcept;
 
-    /** The angle terms of a cutoff at this cascade's sample rate. Two cascades running at one
-        sample rate can share them, so the sine and cosine are computed once for both. */
+    /** The part of a coefficient set that does not depend on the filter type: the same for a
+        low-pass and a high-pass at one cutoff, sample rate and q, so two cascades can share it. */
     struct CutoffTerms
     {
         double cutoff = 0.0;
         double sampleRate = 0.0;
-        double sinW0 = 0.0;
-        double cosW0 = 0.0;
+        double bandwidthTerm = 0.0;
+        double c = 0.0;  // cos w0
+        double a0 = 1.0; // 1 + alpha
+        double a1 = 0.0;
+        double a2 = 0.0;
     };
 
-    /** Computes the angle terms of a cutoff in Hz, which is kept below half the sample rate. */
+    /** Computes the type-independent terms of a cutoff in Hz, kept below half the sample rate. */
     CutoffTerms makeCutoffTerms (double newCutoff) const noexcept
     {
         const double limit = sampleRate * maximumCutoffRatio;
         const double w0 = (newCutoff < limit ? newCutoff : limit) * twoPi / sampleRate;
-        return { newCutoff, sampleRate, std::sin (w0), std::cos (w0) };
+        const double alpha = std::sin (w0) * bandwidthTerm;
+        const double c = std::cos (w0);
+        const double a0 = 1.0 + alpha;
+        return { newCutoff, sampleRate, bandwidthTerm, c, a0, c * (-2.0) / a0, (1.0 - alpha) / a0 };
     }
 
     /** Sets the cutoff in Hz and recomputes the coefficients. */
     void setCutoff (double newCutoff) noexcept { setCutoff (makeCutoffTerms (newCutoff)); }
 
-    /** Sets the cutoff from precomputed angle terms and recomputes the coefficients. */
+    /** Sets the cutoff from terms computed by this or another cascade, and recomputes the
+        coefficients; terms made at another sample rate or q are computed anew. */
     void setCutoff (const CutoffTerms& terms) noexcept
     {
         cutoff = terms.cutoff;
-        updateCoefficients (terms.sampleRate == sampleRate ? terms : makeCutoffTerms (cutoff));
+        const bool shared = terms.sampleRate == sampleRate && terms.bandwidthTerm == bandwidthTerm;
+        updateCoefficients (shared ? terms : makeCutoffTerms (cutoff));
     }
 
     /** Sets the resonance (the reciprocal of a bandwidth in octaves) and recomputes the coefficients. */
@@ -100,32 +108,21 @@ public:
     const SlopeSelector& getSlopeSelector() const noexcept { return slopeSelector; }
 
 private:
-    /** Writes the coefficient set of the given angle terms into all eight sections, under the lock. */
+    /** Completes the coefficient set from the shared terms and writes it, under the lock. */
     void updateCoefficients (const CutoffTerms& terms) noexcept
     {
-        const std::lock_guard<std::mutex> lock (coefficientLock);
-
-        const double alpha = terms.sinW0 * bandwidthTerm;
-        const double c = terms.cosW0;
-        const double a0 = 1.0 + alpha;
-
         BiquadCoefficients next;
+        next.a1 = terms.a1;
+        next.a2 = terms.a2;
 
-        if (lowpass)
-        {
-            next.b0 = (1.0 - c) * 0.5 / a0;
-            next.b1 = (1.0 - c) / a0;
-        }
-        else
-        {
-            next.b0 = (1.0 + c) * 0.5 / a0;
-            next.b1 = -(1.0 + c) / a0;
-        }
-
+        // b0 = (1 -+ c) * 0.5 / a0 is exactly half of (1 -+ c) / a0: halving is exact in binary
+        // floating point, so one division serves both.
+        const double numerator = lowpass ? (1.0 - terms.c) / terms.a0 : (1.0 + terms.c) / terms.a0;
+        next.b1 = lowpass ? numerator : -numerator;
+        next.b0 = numerator * 0.5;
         next.b2 = next.b0;
-        next.a1 = c * (-2.0) / a0;
-        next.a2 = (1.0 - alpha) / a0;
 
+        const std::lock_guard<std::mutex> lock (coefficientLock);
         coefficients = next;
     }
 

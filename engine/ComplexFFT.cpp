@@ -1,5 +1,7 @@
 #include "ComplexFFT.h"
 
+#include "StereoVector.h"
+
 #include <cmath>
 #include <utility>
 
@@ -39,6 +41,21 @@ ComplexFFT::ComplexFFT (int numPoints)
 
     for (int i = 0; i < size; ++i)
         bitReversed[static_cast<std::size_t> (i)] = reverseBits (i, order);
+
+    stageCos.reserve (static_cast<std::size_t> (size));
+    stageSin.reserve (static_cast<std::size_t> (size));
+
+    for (int stage = 1; stage <= order; ++stage)
+    {
+        const int halfSpan = 1 << (stage - 1);
+        const int stride = size >> stage;
+
+        for (int j = 0; j < halfSpan; ++j)
+        {
+            stageCos.push_back (cosTable[static_cast<std::size_t> (j * stride)]);
+            stageSin.push_back (sinTable[static_cast<std::size_t> (j * stride)]);
+        }
+    }
 }
 
 void ComplexFFT::perform (double* real, double* imag) const noexcept
@@ -62,18 +79,18 @@ void ComplexFFT::butterflyStage (double* real, double* imag, int stage) const no
 {
     const int span = 1 << stage;
     const int halfSpan = span >> 1;
-    const int stride = size >> stage;
+    const double* cosines = stageCos.data() + (halfSpan - 1);
+    const double* sines = stageSin.data() + (halfSpan - 1);
 
-    for (int group = 0; group < size; group += span)
+    // t = (C - iS) * bottom; bottom = top - t; top = top + t.
+    if (halfSpan == 1)
     {
-        for (int j = 0; j < halfSpan; ++j)
-        {
-            const int top = group + j;
-            const int bottom = top + halfSpan;
-            const auto tableIndex = static_cast<std::size_t> (j * stride);
-            const double c = cosTable[tableIndex];
-            const double s = sinTable[tableIndex];
+        const double c = cosines[0];
+        const double s = sines[0];
 
+        for (int top = 0; top < size; top += span)
+        {
+            const int bottom = top + 1;
             const double tReal = c * real[bottom] + s * imag[bottom];
             const double tImag = c * imag[bottom] - s * real[bottom];
 
@@ -81,6 +98,35 @@ void ComplexFFT::butterflyStage (double* real, double* imag, int stage) const no
             imag[bottom] = imag[top] - tImag;
             real[top] = real[top] + tReal;
             imag[top] = imag[top] + tImag;
+        }
+
+        return;
+    }
+
+    // From stage 2 on, each group's butterflies run two at a time.
+    for (int group = 0; group < size; group += span)
+    {
+        double* topReal = real + group;
+        double* topImag = imag + group;
+        double* bottomReal = topReal + halfSpan;
+        double* bottomImag = topImag + halfSpan;
+
+        for (int j = 0; j < halfSpan; j += 2)
+        {
+            const auto c = StereoVector::load (cosines + j);
+            const auto s = StereoVector::load (sines + j);
+            const auto br = StereoVector::load (bottomReal + j);
+            const auto bi = StereoVector::load (bottomImag + j);
+            const auto tr = StereoVector::load (topReal + j);
+            const auto ti = StereoVector::load (topImag + j);
+
+            const auto tReal = c * br + s * bi;
+            const auto tImag = c * bi - s * br;
+
+            (tr - tReal).store (bottomReal + j);
+            (ti - tImag).store (bottomImag + j);
+            (tr + tReal).store (topReal + j);
+            (ti + tImag).store (topImag + j);
         }
     }
 }

@@ -26,4 +26,10 @@ private:
     std::vector<double> cosTable;
     std::vector<double> sinTable;
     std::vector<int> bitReversed;
+
+    // The entries of the cosine and sine tables that each stage uses, copied so that every
+    // stage reads them contiguously: stage s reads entries j * N / 2^s for j below 2^(s - 1),
+    // stored from offset 2^(s - 1) - 1.
+    std::vector<double> stageCos;
+    std::vector<double> stageSin;
 };

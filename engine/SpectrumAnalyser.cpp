@@ -18,17 +18,21 @@ void SpectrumAnalyser::runFrame() noexcept
 {
     transform.perform (collection.data(), work.data());
 
-    for (std::size_t k = 0; k < collection.size(); ++k)
+    // Two bins at a time: magnitude, clear both buffers for the next frame, smooth, publish.
+    for (int k = 0; k < fftSize; k += 2)
     {
-        const double re = collection[k];
-        const double im = work[k];
-        const double magnitude = std::sqrt (re * re + im * im);
+        double* re = collection.data() + k;
+        double* im = work.data() + k;
+        const auto real = StereoVector::load (re);
+        const auto imag = StereoVector::load (im);
+        const auto magnitudes = (real * real + imag * imag).sqrt();
 
-        // Both buffers start the next frame cleared.
-        collection[k] = 0.0;
-        work[k] = 0.0;
+        StereoVector::zero().store (re);
+        StereoVector::zero().store (im);
 
-        published[k].store (binSmoother.process (static_cast<int> (k), magnitude), std::memory_order_relaxed);
+        const auto smoothed = binSmoother.processPair (k, magnitudes);
+        published[static_cast<std::size_t> (k)].store (smoothed.left(), std::memory_order_relaxed);
+        published[static_cast<std::size_t> (k) + 1].store (smoothed.right(), std::memory_order_relaxed);
     }
 }
 

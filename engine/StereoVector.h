@@ -4,12 +4,14 @@
 #include <emmintrin.h>
 #define KESTRUNE_SSE2 1
 #else
+#include <cmath>
 #define KESTRUNE_SSE2 0
 #endif
 
-/** A left and a right sample in one value, so that both channels of a stereo filter run in one
-    instruction stream. Every operation is the same IEEE operation on each lane as the scalar
-    expression, so results are bit-identical to computing the channels one by one. */
+/** Two doubles handled as one value (a left and a right sample, or two neighbouring elements of
+    an array), so that both run in one instruction stream. Every operation is the same IEEE
+    operation on each lane as the scalar expression, so results are bit-identical to computing
+    the two one by one. */
 struct StereoVector
 {
 #if KESTRUNE_SSE2
@@ -27,7 +29,15 @@ struct StereoVector
     {
         return { _mm_setzero_pd() };
     }
+    static StereoVector load (const double* p) noexcept
+    {
+        return { _mm_loadu_pd (p) };
+    }
 
+    void store (double* p) const noexcept
+    {
+        _mm_storeu_pd (p, lanes);
+    }
     double left() const noexcept
     {
         return _mm_cvtsd_f64 (lanes);
@@ -35,6 +45,10 @@ struct StereoVector
     double right() const noexcept
     {
         return _mm_cvtsd_f64 (_mm_unpackhi_pd (lanes, lanes));
+    }
+    StereoVector sqrt() const noexcept
+    {
+        return { _mm_sqrt_pd (lanes) };
     }
 
     friend StereoVector operator+ (StereoVector a, StereoVector b) noexcept
@@ -64,7 +78,16 @@ struct StereoVector
     {
         return { 0.0, 0.0 };
     }
+    static StereoVector load (const double* p) noexcept
+    {
+        return { p[0], p[1] };
+    }
 
+    void store (double* p) const noexcept
+    {
+        p[0] = l;
+        p[1] = r;
+    }
     double left() const noexcept
     {
         return l;
@@ -72,6 +95,10 @@ struct StereoVector
     double right() const noexcept
     {
         return r;
+    }
+    StereoVector sqrt() const noexcept
+    {
+        return { std::sqrt (l), std::sqrt (r) };
     }
 
     friend StereoVector operator+ (StereoVector a, StereoVector b) noexcept
