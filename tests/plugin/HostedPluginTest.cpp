@@ -7,13 +7,15 @@
 #include <random>
 
 // Loads the built Kestrune.vst3 through the framework's own VST3 hosting, the code that hosts
-// use, and checks what a host sees of it.
+// use, and checks what a host sees of it. KESTRUNE_VST3_BUNDLE in the environment points the
+// tests at another bundle, such as an installed one.
 
 namespace
 {
 using juce::AudioChannelSet;
 
-const juce::String bundlePath { KESTRUNE_VST3_BUNDLE };
+const juce::String bundlePath =
+    juce::SystemStats::getEnvironmentVariable ("KESTRUNE_VST3_BUNDLE", KESTRUNE_VST3_BUNDLE);
 
 /** A VST3 parameter's ID: the 31-multiplier hash of the string ID with the top bit cleared. */
 juce::uint32 vst3ParameterId (const juce::String& id)
@@ -198,10 +200,12 @@ TEST_F (HostedPlugin, ReadsTypedValuesThroughTheConversions)
     };
 
     const Case cases[] = {
-        { ParameterIds::start, "2.5k", "2.5k" },   { ParameterIds::end, "440", "440" },
+        { ParameterIds::start, "2.5k", "2.5k" },
+        { ParameterIds::end, "440", "440" },
         { ParameterIds::end, "25k", "20.0k" }, // the top of the range maps back to 19999.998 Hz       {
                                                // ParameterIds::slope, "36db", "36db" },
-        { ParameterIds::type, "hpf", "hpf" },      { ParameterIds::sidechain, "on", "on" },
+        { ParameterIds::type, "hpf", "hpf" },
+        { ParameterIds::sidechain, "on", "on" },
         { ParameterIds::input, "-12.5", "-12.5" },
     };
 
