@@ -12,8 +12,10 @@ KESTRUNE_BUILD_PACKAGES=(
     juce-modules-source
 )
 
+# Ardour brings ardour-vst3-scanner, a VST3 host of others that the suite loads the plug-in with.
 KESTRUNE_TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev
+    ardour
 )
 
 as_root() {

@@ -4,6 +4,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_packages "${KESTRUNE_BUILD_PACKAGES[@]}" "${KESTRUNE_TEST_PACKAGES[@]}"
 
+# The concurrency test under ThreadSanitizer, in a build of its own that holds only what
+# that test needs. It runs first, so that the output ends with the main suite's summary.
+tsan_dir="$KESTRUNE_ROOT/build-tsan"
+cmake -S "$KESTRUNE_ROOT" -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DKESTRUNE_SANITIZER=thread -DKESTRUNE_WARNINGS_AS_ERRORS=ON -DKESTRUNE_BUILD_BENCHMARKS=OFF
+cmake --build "$tsan_dir" --parallel "$KESTRUNE_JOBS" --target kestrune_concurrency_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --test-dir "$tsan_dir" --output-on-failure --tests-regex '^Concurrency\.'
+
 build_dir="$KESTRUNE_ROOT/build-test"
 configure_and_build "$build_dir" -DKESTRUNE_WARNINGS_AS_ERRORS=ON
 
