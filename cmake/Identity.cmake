@@ -14,3 +14,12 @@ set(KESTRUNE_BUNDLE_ID "com.Orvane Audio.Kestrune")
 set(KESTRUNE_AAX_IDENTIFIER "com.Orvane Audio.Kestrune")
 set(KESTRUNE_AAX_CATEGORY "")
 set(KESTRUNE_AAX_DISABLE_BYPASS FALSE)
+
+# What kind of plug-in hosts see: an audio effect with an editor, no MIDI in or out.
+set(KESTRUNE_IS_SYNTH FALSE)
+set(KESTRUNE_NEEDS_MIDI_INPUT FALSE)
+set(KESTRUNE_NEEDS_MIDI_OUTPUT FALSE)
+set(KESTRUNE_IS_MIDI_EFFECT FALSE)
+
+# The plug-in formats built on this platform.
+set(KESTRUNE_PLUGIN_FORMATS VST3)

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+
+/** The layer over the processor's parameter tree. It creates the host parameters, reads and
+    writes them by ID, and queues every change, on whatever thread it happens, as an ID in a
+    pending list. The audio thread hands that list over to one listener between blocks, so the
+    DSP's settings change only there, in the order in which the parameters changed. */
+class ParameterManager : public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    /** Receives the IDs of changed parameters, one call per queued ID. */
+    struct CallbackListener
+    {
+        virtual ~CallbackListener() {}
+
+        virtual void parameterValueChanged (juce::String id) = 0;
+    };
+
+    using ValueToText = std::function<juce::String (float)>;
+    using TextToValue = std::function<float (const juce::String&)>;
+
+    /** Builds the parameter tree on the processor, with no undo manager. */
+    ParameterManager (juce::AudioProcessor& processor, CallbackListener* listener);
+    ~ParameterManager() override;
+
+    /** Creates an ordinary automatable parameter and queues its ID. Empty conversions are
+        replaced by the default ones. */
+    void addNew (juce::String id,
+                 juce::String name,
+                 juce::String label,
+                 juce::NormalisableRange<float> range,
+                 float defaultValue,
+                 ValueToText valueToText,
+                 TextToValue textToValue);
+
+    /** The same as addNew, but the parameter is a meta parameter. */
+    void addNewMeta (juce::String id,
+                     juce::String name,
+                     juce::String label,
+                     juce::NormalisableRange<float> range,
+                     float defaultValue,
+                     ValueToText valueToText,
+                     TextToValue textToValue);
+
+    /** Queues the ID of a changed parameter; the value is read again when the ID is handed over. */
+    void parameterChanged (const juce::String& id, float newValue) override;
+
+    /** Hands the queued IDs to the listener, in queue order, if the queue's lock is free at
+        once; otherwise they stay queued for the next call. */
+    void dispatchPendingChanges();
+
+    juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return valueTreeState; }
+
+    /** The lock that guards the pending IDs. While another thread holds it, a hand-over is skipped. */
+    juce::CriticalSection& getPendingLock() noexcept { return pendingLock; }
+
+    juce::RangedAudioParameter* getParameter (juce::String id) const;
+    juce::NormalisableRange<float> getRange (juce::String id) const;
+
+    float getValue (juce::String id) const;
+    float getValueNormalised (juce::String id) const;
+    float getDefaultValue (juce::String id) const;
+
+    /** Sets a plain value and tells the host. */
+    void setValue (juce::String id, float plainValue);
+    /** Sets a normalised value and tells the host. */
+    void setValueNormalised (juce::String id, float normalisedValue);
+    /** Sets a normalised value without telling the host or the parameter's own listeners. */
+    void setValueNormalisedSilently (juce::String id, float normalisedValue);
+    /** Sets the parameter back to its plain default, telling the host. */
+    void resetToDefault (juce::String id);
+
+    /** The text of a value with up to six significant digits. */
+    static juce::String defaultValueToText (float value);
+    /** The number at the start of the text; 0 when there is none. */
+    static float defaultTextToValue (const juce::String& text);
+
+private:
+    void addParameter (juce::String id,
+                       juce::String name,
+                       juce::String label,
+                       juce::NormalisableRange<float> range,
+                       float defaultValue,
+                       ValueToText valueToText,
+                       TextToValue textToValue,
+                       bool isMeta);
+
+    void handOver (const juce::StringArray& ids);
+
+    juce::AudioProcessorValueTreeState valueTreeState;
+    juce::StringArray pendingIds;
+    juce::CriticalSection pendingLock;
+    CallbackListener* const callbackListener;
+
+    // The IDs of the hand-over that is running, and the thread that runs it. Changes that the
+    // listener itself makes during the walk are not queued: their values reach the DSP at once.
+    juce::StringArray handOverIds;
+    std::atomic<juce::Thread::ThreadID> handOverThread { nullptr };
+
+    JUCE_DECLARE_NON_COPYABLE (ParameterManager)
+};

@@ -1,0 +1,259 @@
+#include "Template01AudioProcessor.h"
+
+#include "ParameterTable.h"
+#include "Template01AudioProcessorEditor.h"
+
+#include <cmath>
+
+namespace
+{
+/** The mean absolute value of the side-chain channels at one sample; 0 without channels. */
+double sidechainLevel (const float* const* channels, int numChannels, int sample) noexcept
+{
+    double sum = 0.0;
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        sum += static_cast<double> (std::abs (channels[channel][sample]));
+
+    return numChannels > 0 ? sum / numChannels : sum;
+}
+} // namespace
+
+juce::AudioProcessor::BusesProperties Template01AudioProcessor::makeBuses()
+{
+    return BusesProperties()
+        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+        .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
+        .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true);
+}
+
+Template01AudioProcessor::Template01AudioProcessor()
+    : juce::AudioProcessor (makeBuses()), parameterManager (*this, this), stateType ("Kestrune_1")
+{
+    addTableParameters (parameterManager);
+    parameterManager.getValueTreeState().state = juce::ValueTree (juce::Identifier (stateType));
+}
+
+Template01AudioProcessor::~Template01AudioProcessor() = default;
+
+const juce::String Template01AudioProcessor::getName() const
+{
+    return JucePlugin_Name;
+}
+
+void Template01AudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    parameterManager.dispatchPendingChanges();
+
+    engine.prepare (sampleRate);
+    inputGain.setSampleRate (sampleRate);
+    outputGain.setSampleRate (sampleRate);
+}
+
+void Template01AudioProcessor::releaseResources() {}
+
+void Template01AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    parameterManager.dispatchPendingChanges();
+
+    // The main input's channels are also the main output's: the block is processed in place.
+    // A buffer narrower than the layout is read only as far as it reaches.
+    const int availableChannels = buffer.getNumChannels();
+    const int numMain = juce::jmin (getChannelCountOfBus (true, 0), availableChannels);
+    const int sidechainOffset = getBusCount (true) > 1 ? getChannelIndexInProcessBlockBuffer (true, 1, 0) : 0;
+    const int numSidechain =
+        juce::jmin (getChannelCountOfBus (true, 1), juce::jmax (0, availableChannels - sidechainOffset));
+
+    if (numMain == 0)
+        return;
+
+    float* const left = buffer.getWritePointer (0);
+    float* const right = numMain == 2 ? buffer.getWritePointer (1) : nullptr;
+    const float* const* sidechain = buffer.getArrayOfReadPointers() + (numSidechain > 0 ? sidechainOffset : 0);
+    const int numSamples = buffer.getNumSamples();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        double l = static_cast<double> (left[i]);
+        double r = right != nullptr ? static_cast<double> (right[i]) : 0.0;
+        const double level = sidechainLevel (sidechain, numSidechain, i);
+
+        inputGain.processStereo (l, r);
+        engine.process (l, r, level, numMain);
+        outputGain.processStereo (l, r);
+
+        left[i] = static_cast<float> (l);
+        if (right != nullptr)
+            right[i] = static_cast<float> (r);
+    }
+}
+
+double Template01AudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+
+bool Template01AudioProcessor::acceptsMidi() const
+{
+    return JucePlugin_WantsMidiInput;
+}
+
+bool Template01AudioProcessor::producesMidi() const
+{
+    return JucePlugin_ProducesMidiOutput;
+}
+
+juce::AudioProcessorEditor* Template01AudioProcessor::createEditor()
+{
+    return new Template01AudioProcessorEditor (*this);
+}
+
+bool Template01AudioProcessor::hasEditor() const
+{
+    return true;
+}
+
+int Template01AudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+
+int Template01AudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
+
+void Template01AudioProcessor::setCurrentProgram (int) {}
+
+const juce::String Template01AudioProcessor::getProgramName (int)
+{
+    return {};
+}
+
+void Template01AudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void Template01AudioProcessor::getStateInformation (juce::MemoryBlock&)
+{
+    // The state chunk is not written yet: hosts store an empty state.
+}
+
+void Template01AudioProcessor::setStateInformation (const void*, int)
+{
+    // The state chunk is not read yet: a restored session keeps the defaults.
+}
+
+bool Template01AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& mainInput = layouts.getMainInputChannelSet();
+    const auto& mainOutput = layouts.getMainOutputChannelSet();
+
+    if (mainInput.isDisabled() || mainOutput.isDisabled())
+        return false;
+
+    if (mainInput != juce::AudioChannelSet::mono() && mainInput != juce::AudioChannelSet::stereo())
+        return false;
+
+    // The side-chain may take any layout, or none.
+    return mainOutput == mainInput;
+}
+
+float Template01AudioProcessor::getParameterValue (juce::String id) const
+{
+    return parameterManager.getValue (id);
+}
+
+void Template01AudioProcessor::parameterValueChanged (juce::String id)
+{
+    const float value = getParameterValue (id);
+    const auto plain = static_cast<double> (value);
+
+    if (id == ParameterIds::input)
+    {
+        inputGain.setDb (plain);
+    }
+    else if (id == ParameterIds::output)
+    {
+        outputGain.setDb (plain);
+    }
+    else if (id == ParameterIds::resonance)
+    {
+        engine.setResonance (plain);
+    }
+    else if (id == ParameterIds::attack)
+    {
+        engine.setAttack (plain);
+    }
+    else if (id == ParameterIds::release)
+    {
+        engine.setRelease (plain);
+    }
+    else if (id == ParameterIds::start)
+    {
+        engine.setStart (plain);
+        couple (ParameterIds::start, lastStartNormalised, ParameterIds::end);
+    }
+    else if (id == ParameterIds::end)
+    {
+        engine.setEnd (plain);
+        couple (ParameterIds::end, lastEndNormalised, ParameterIds::start);
+    }
+    else if (id == ParameterIds::bias)
+    {
+        engine.setBias (plain);
+    }
+    else if (id == ParameterIds::sidechain)
+    {
+        engine.setSidechain (value >= 0.5f);
+    }
+    else if (id == ParameterIds::type)
+    {
+        engine.setType (static_cast<int> (value));
+    }
+    else if (id == ParameterIds::slope)
+    {
+        engine.setSlope (static_cast<int> (value));
+    }
+    else if (id == ParameterIds::flip)
+    {
+        engine.setFlip (value != 0.0f);
+    }
+}
+
+void Template01AudioProcessor::couple (const juce::String& movedId,
+                                       double lastMovedNormalised,
+                                       const juce::String& partnerId)
+{
+    if (parameterManager.getValueNormalised (ParameterIds::lock) >= 0.5f)
+    {
+        const double change = static_cast<double> (parameterManager.getValueNormalised (movedId)) - lastMovedNormalised;
+
+        double partner = static_cast<double> (parameterManager.getValueNormalised (partnerId)) + change;
+        if (partner > 1.0)
+            partner = 1.0;
+        if (partner < 0.0)
+            partner = 0.0;
+
+        parameterManager.setValueNormalisedSilently (partnerId, static_cast<float> (partner));
+
+        const auto partnerHz = static_cast<double> (parameterManager.getValue (partnerId));
+        if (partnerId == ParameterIds::end)
+            engine.setEnd (partnerHz);
+        else
+            engine.setStart (partnerHz);
+    }
+
+    updateLockReferences();
+}
+
+void Template01AudioProcessor::updateLockReferences()
+{
+    lastStartNormalised = static_cast<double> (parameterManager.getValueNormalised (ParameterIds::start));
+    lastEndNormalised = static_cast<double> (parameterManager.getValueNormalised (ParameterIds::end));
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new Template01AudioProcessor();
+}
