@@ -318,8 +318,8 @@ void PresetManager::readParameter (std::istream& input)
 
 void PresetManager::resetParameterToDefault (int index)
 {
-    auto* parameter = getParameterAt (index);
-    parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    if (auto* parameter = getParameterAt (index))
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
 }
 
 int PresetManager::getParameterCount() const
