@@ -12,9 +12,11 @@ KESTRUNE_BUILD_PACKAGES=(
     juce-modules-source
 )
 
+# Ardour brings ardour-vst3-scanner, a VST3 host of others that the suite loads the plug-in with.
 # clang and its run-time libraries build the fuzz targets with libFuzzer and AddressSanitizer.
 KESTRUNE_TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev
+    ardour
     clang libclang-rt-14-dev
 )
 

@@ -4,8 +4,17 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_packages "${KESTRUNE_BUILD_PACKAGES[@]}" "${KESTRUNE_TEST_PACKAGES[@]}"
 
-# The preset file fuzzer first, in a configuration of its own built with clang, so that the
-# output still ends with CTest's summary. A bounded run over the seed corpus and what grows from it.
+# The concurrency test under ThreadSanitizer, in a build of its own that holds only what
+# that test needs. It runs first, so that the output ends with the main suite's summary.
+tsan_dir="$KESTRUNE_ROOT/build-tsan"
+cmake -S "$KESTRUNE_ROOT" -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DKESTRUNE_SANITIZER=thread -DKESTRUNE_WARNINGS_AS_ERRORS=ON -DKESTRUNE_BUILD_BENCHMARKS=OFF
+cmake --build "$tsan_dir" --parallel "$KESTRUNE_JOBS" --target kestrune_concurrency_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --test-dir "$tsan_dir" --output-on-failure --tests-regex '^Concurrency\.'
+
+# The preset file fuzzer, in a configuration of its own built with clang; it too runs before the
+# main suite. A bounded run over the seed corpus and what grows from it.
 fuzz_dir="$KESTRUNE_ROOT/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$KESTRUNE_ROOT" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DKESTRUNE_BUILD_FUZZERS=ON -DKESTRUNE_BUILD_TESTS=OFF -DKESTRUNE_BUILD_BENCHMARKS=OFF
