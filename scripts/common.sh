@@ -13,9 +13,11 @@ KESTRUNE_BUILD_PACKAGES=(
 )
 
 # Ardour brings ardour-vst3-scanner, a VST3 host of others that the suite loads the plug-in with.
+# clang and its run-time libraries build the fuzz targets with libFuzzer and AddressSanitizer.
 KESTRUNE_TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev
     ardour
+    clang libclang-rt-14-dev
 )
 
 as_root() {
@@ -49,4 +51,23 @@ configure_and_build() {
     shift
     cmake -S "$KESTRUNE_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
     cmake --build "$build_dir" --parallel "$KESTRUNE_JOBS"
+}
+
+# run_fuzzer <build dir> <target> <seed corpus> [libFuzzer options...]
+# Runs a fuzz target from its seed corpus. libFuzzer writes the inputs it finds into the first
+# corpus folder only, a scratch folder here, so the seeds stay as they are. The log goes to a
+# file; a finding prints the log's end and fails the run.
+run_fuzzer() {
+    local build_dir="$1" target="$2" seeds="$3"
+    shift 3
+    local work="$build_dir/fuzz-run/$target"
+    rm -rf "$work"
+    mkdir -p "$work/corpus"
+    echo "Fuzzing: $target $*"
+    if ! "$build_dir/fuzz/$target" "$@" -artifact_prefix="$work/" "$work/corpus" "$seeds" >"$work/log" 2>&1; then
+        tail -n 40 "$work/log"
+        echo "Fuzzing $target failed; the input that failed is in $work"
+        return 1
+    fi
+    tail -n 1 "$work/log"
 }
