@@ -1,5 +1,6 @@
 #include "Kestrune.h"
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -70,6 +71,45 @@ void engineProcess (benchmark::State& state)
         benchmark::Counter (static_cast<double> (blockSize) * 1e-9,
                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+/** The staged block path over the same signal, a block of 512 at a time. */
+void engineProcessBlock (benchmark::State& state)
+{
+#if defined(__SSE__) || defined(__x86_64__)
+    _mm_setcsr (_mm_getcsr() | 0x8040);
+#endif
+    const int slope = static_cast<int> (state.range (0));
+    const TestSignal signal (static_cast<int> (sampleRate));
+    const std::size_t numBlocks = signal.left.size() / blockSize;
+
+    Kestrune engine;
+    engine.prepare (sampleRate);
+    engine.setStart (160.0);
+    engine.setEnd (2500.0);
+    engine.setResonance (50.0);
+    engine.setSlope (slope);
+    engine.setAttack (10.0);
+    engine.setRelease (30.0);
+
+    std::array<double, blockSize> left {}, right {}, sidechain {};
+    std::size_t block = 0;
+    for (auto _ : state)
+    {
+        const auto offset = static_cast<std::ptrdiff_t> (block * blockSize);
+        std::copy (signal.left.begin() + offset, signal.left.begin() + offset + blockSize, left.begin());
+        std::copy (signal.right.begin() + offset, signal.right.begin() + offset + blockSize, right.begin());
+        engine.processBlock (left.data(), right.data(), sidechain.data(), 2, blockSize);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+        block = (block + 1) % numBlocks;
+    }
+
+    state.SetItemsProcessed (state.iterations() * blockSize);
+    state.counters["ns_per_frame"] =
+        benchmark::Counter (static_cast<double> (blockSize) * 1e-9,
+                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 } // namespace
 
 BENCHMARK (engineProcess)->ArgName ("slope")->Arg (0)->Arg (3);
+BENCHMARK (engineProcessBlock)->ArgName ("slope")->Arg (0)->Arg (3);

@@ -75,9 +75,13 @@ public:
     void updateCoefficients() noexcept { updateCoefficients (makeCutoffTerms (cutoff)); }
 
     /** Filters one stereo sample in place. */
-    void process (double& left, double& right) noexcept
+    void process (double& left, double& right) noexcept { process (coefficients, left, right); }
+
+    /** Filters one stereo sample in place with a coefficient set of this cascade's own making
+        (see makeCoefficients) instead of the published one. */
+    void process (const BiquadCoefficients& set, double& left, double& right) noexcept
     {
-        const StereoBiquadStage::Coefficients c (coefficients);
+        const StereoBiquadStage::Coefficients c (set);
         std::array<StereoVector, SlopeSelector::numStages> stageOutputs;
 
         StereoVector x = StereoVector::of (left, right);
@@ -91,6 +95,22 @@ public:
         const StereoVector y = slopeSelector.process (stageOutputs);
         left = y.left();
         right = y.right();
+    }
+
+    /** The coefficient set of a cutoff, from terms computed by this or another cascade (terms
+        made at another sample rate or q are computed anew). Takes no lock and changes nothing. */
+    BiquadCoefficients makeCoefficients (const CutoffTerms& terms) const noexcept
+    {
+        const bool shared = terms.sampleRate == sampleRate && terms.bandwidthTerm == bandwidthTerm;
+        return completeCoefficients (shared ? terms : makeCutoffTerms (terms.cutoff));
+    }
+
+    /** Stores a cutoff and publishes the coefficient set made for it, under the lock. */
+    void publishCoefficients (double newCutoff, const BiquadCoefficients& set) noexcept
+    {
+        cutoff = newCutoff;
+        const std::lock_guard<std::mutex> lock (coefficientLock);
+        coefficients = set;
     }
 
     /** The magnitude response in dB at a frequency, for the selected slope, under the lock. */
@@ -108,8 +128,8 @@ public:
     const SlopeSelector& getSlopeSelector() const noexcept { return slopeSelector; }
 
 private:
-    /** Completes the coefficient set from the shared terms and writes it, under the lock. */
-    void updateCoefficients (const CutoffTerms& terms) noexcept
+    /** Completes the coefficient set from the type-independent terms. */
+    BiquadCoefficients completeCoefficients (const CutoffTerms& terms) const noexcept
     {
         BiquadCoefficients next;
         next.a1 = terms.a1;
@@ -121,7 +141,13 @@ private:
         next.b1 = lowpass ? numerator : -numerator;
         next.b0 = numerator * 0.5;
         next.b2 = next.b0;
+        return next;
+    }
 
+    /** Completes the coefficient set from the shared terms and writes it, under the lock. */
+    void updateCoefficients (const CutoffTerms& terms) noexcept
+    {
+        const BiquadCoefficients next = completeCoefficients (terms);
         const std::lock_guard<std::mutex> lock (coefficientLock);
         coefficients = next;
     }

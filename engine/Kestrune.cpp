@@ -51,6 +51,66 @@ void Kestrune::process (double& left, double& right, double sidechainLevel, int 
     const double b = left;
     const double c = numInputChannels == 2 ? right : b;
 
+    const double f = nextCutoff (b, c, sidechainLevel);
+
+    // Both filters run at one sample rate, so they share the sine and cosine of the cutoff; each
+    // publishes its new coefficients under its lock.
+    const auto terms = highpass.makeCutoffTerms (f);
+    highpass.setCutoff (terms);
+    lowpass.setCutoff (terms);
+
+    filterAndMix (left, right, b, c, highpass.getCoefficients(), lowpass.getCoefficients());
+}
+
+void Kestrune::processBlock (
+    double* left, double* right, const double* sidechainLevels, int numInputChannels, int numSamples) noexcept
+{
+    // The same steps as process(), taken stage by stage over a short run: within a stage the
+    // samples do not depend on each other's logarithms, powers, sines and divisions, so the
+    // processor overlaps them instead of waiting for each in turn. Every value is computed by
+    // the same operations in the same order, so the output does not change by a bit.
+    //
+    // Each filter publishes its coefficients for the response query once per run, under its
+    // lock, instead of once per sample: the query still sees one complete set, at most one run
+    // old, and the audio thread takes each lock once per run.
+    std::array<double, runLength> cutoffs;
+    std::array<BiquadCoefficients, runLength> highpassSets;
+    std::array<BiquadCoefficients, runLength> lowpassSets;
+    const auto at = [] (int i) { return static_cast<std::size_t> (i); };
+
+    for (int runStart = 0; runStart < numSamples; runStart += runLength)
+    {
+        const int count = numSamples - runStart < runLength ? numSamples - runStart : runLength;
+        double* const l = left + runStart;
+        double* const r = right + runStart;
+        const double* const s = sidechainLevels + runStart;
+
+        for (int i = 0; i < count; ++i)
+            cutoffs[at (i)] = nextCutoff (l[i], numInputChannels == 2 ? r[i] : l[i], s[i]);
+
+        for (int i = 0; i < count; ++i)
+        {
+            // Both filters run at one sample rate, so they share the sine and cosine of the cutoff.
+            const auto terms = highpass.makeCutoffTerms (cutoffs[at (i)]);
+            highpassSets[at (i)] = highpass.makeCoefficients (terms);
+            lowpassSets[at (i)] = lowpass.makeCoefficients (terms);
+        }
+
+        for (int i = 0; i < count; ++i)
+        {
+            const double b = l[i];
+            const double c = numInputChannels == 2 ? r[i] : b;
+            filterAndMix (l[i], r[i], b, c, highpassSets[at (i)], lowpassSets[at (i)]);
+        }
+
+        const auto last = at (count - 1);
+        highpass.publishCoefficients (cutoffs[last], highpassSets[last]);
+        lowpass.publishCoefficients (cutoffs[last], lowpassSets[last]);
+    }
+}
+
+double Kestrune::nextCutoff (double b, double c, double sidechainLevel) noexcept
+{
     // Level detection: main input or side-chain, crossfaded, then the bias gain.
     double d = sidechain ? 1.0 : 0.0;
     sidechainSmoother.process (d);
@@ -71,16 +131,20 @@ void Kestrune::process (double& left, double& right, double sidechainLevel, int 
 
     double f = std::exp2 (w * sweepOctaves) * startFrequency;
     cutoffSmoother.process (f);
+    return f;
+}
 
-    // Both filters run at one sample rate, so they share the sine and cosine of the cutoff.
-    const auto cutoffTerms = highpass.makeCutoffTerms (f);
-    highpass.setCutoff (cutoffTerms);
-    lowpass.setCutoff (cutoffTerms);
-
+void Kestrune::filterAndMix (double& left,
+                             double& right,
+                             double b,
+                             double c,
+                             const BiquadCoefficients& highpassSet,
+                             const BiquadCoefficients& lowpassSet) noexcept
+{
     double hl = b, hr = c;
-    highpass.process (hl, hr);
+    highpass.process (highpassSet, hl, hr);
     double ll = b, lr = c;
-    lowpass.process (ll, lr);
+    lowpass.process (lowpassSet, ll, lr);
 
     double mix = type.load (std::memory_order_relaxed) == 1 ? 1.0 : 0.0;
     typeSmoother.process (mix);

@@ -7,6 +7,7 @@
 #include "Smoother.h"
 #include "SpectrumAnalyser.h"
 
+#include <array>
 #include <atomic>
 
 /** The engine: detects the level of the input or side-chain, follows it with an attack/release
@@ -35,6 +36,12 @@ public:
     /** Processes one stereo sample in place, with the side-chain level (a mean absolute value)
         and the number of main input channels (a mono input feeds both filter channels). */
     void process (double& left, double& right, double sidechainLevel, int numInputChannels) noexcept;
+
+    /** Processes a run of stereo samples in place; the result is bit for bit that of calling
+        process() once per sample. The right channel is read only when there are two input
+        channels, and written always. */
+    void processBlock (
+        double* left, double* right, const double* sidechainLevels, int numInputChannels, int numSamples) noexcept;
 
     void setStart (double hz) noexcept;
     void setEnd (double hz) noexcept;
@@ -71,6 +78,20 @@ public:
 private:
     /** The sweep range in octaves; depends only on start and end, so it is kept up to date by their setters. */
     void updateSweepOctaves() noexcept;
+
+    /** The detector and envelope steps of one sample, up to the smoothed cutoff in Hz. */
+    double nextCutoff (double b, double c, double sidechainLevel) noexcept;
+
+    /** The filter and mixing steps of one sample, with each filter's coefficient set. */
+    void filterAndMix (double& left,
+                       double& right,
+                       double b,
+                       double c,
+                       const BiquadCoefficients& highpassSet,
+                       const BiquadCoefficients& lowpassSet) noexcept;
+
+    /** Samples per run of the staged block path; the stages keep their terms on the stack. */
+    static constexpr int runLength = 32;
 
     double startFrequency = 20.0;
     double endFrequency = 20000.0;

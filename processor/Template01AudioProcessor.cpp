@@ -3,6 +3,7 @@
 #include "ParameterTable.h"
 #include "Template01AudioProcessorEditor.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -74,19 +75,35 @@ void Template01AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     const float* const* sidechain = buffer.getArrayOfReadPointers() + (numSidechain > 0 ? sidechainOffset : 0);
     const int numSamples = buffer.getNumSamples();
 
-    for (int i = 0; i < numSamples; ++i)
+    // Each sample passes input gain, engine and output gain in turn. The engine takes a run of
+    // samples at a time (its staged path gives the same result as one call per sample); the
+    // gains, which do not depend on the engine, are stepped before and after it.
+    std::array<double, runLength> l, r, level;
+    const auto at = [] (int i) { return static_cast<std::size_t> (i); };
+
+    for (int runStart = 0; runStart < numSamples; runStart += runLength)
     {
-        double l = static_cast<double> (left[i]);
-        double r = right != nullptr ? static_cast<double> (right[i]) : 0.0;
-        const double level = sidechainLevel (sidechain, numSidechain, i);
+        const int count = juce::jmin (runLength, numSamples - runStart);
 
-        inputGain.processStereo (l, r);
-        engine.process (l, r, level, numMain);
-        outputGain.processStereo (l, r);
+        for (int i = 0; i < count; ++i)
+        {
+            const int n = runStart + i;
+            l[at (i)] = static_cast<double> (left[n]);
+            r[at (i)] = right != nullptr ? static_cast<double> (right[n]) : 0.0;
+            level[at (i)] = sidechainLevel (sidechain, numSidechain, n);
+            inputGain.processStereo (l[at (i)], r[at (i)]);
+        }
 
-        left[i] = static_cast<float> (l);
-        if (right != nullptr)
-            right[i] = static_cast<float> (r);
+        engine.processBlock (l.data(), r.data(), level.data(), numMain, count);
+
+        for (int i = 0; i < count; ++i)
+        {
+            const int n = runStart + i;
+            outputGain.processStereo (l[at (i)], r[at (i)]);
+            left[n] = static_cast<float> (l[at (i)]);
+            if (right != nullptr)
+                right[n] = static_cast<float> (r[at (i)]);
+        }
     }
 }
 

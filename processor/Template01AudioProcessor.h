@@ -58,6 +58,9 @@ public:
     Kestrune engine;
 
 private:
+    /** Samples per run of the block callback's loop, held on the stack. */
+    static constexpr int runLength = 64;
+
     /** Main input "Input", main output "Output" and side-chain input "Sidechain", all stereo and enabled. */
     static BusesProperties makeBuses();
 

@@ -3,12 +3,14 @@
 #include "Kestrune.h"
 #include "NoDenormals.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -302,6 +304,104 @@ INSTANTIATE_TEST_SUITE_P (Settings,
                                            ModelCase { 96000.0, 1, 1 },
                                            ModelCase { 32000.0, 2, 2 }));
 
+struct BlockCase
+{
+    int numChannels;
+    std::vector<int> blockLengths; // cycled through
+};
+
+class BlockPath : public testing::TestWithParam<BlockCase>
+{
+};
+
+TEST_P (BlockPath, MatchesOneCallPerSampleBitForBit)
+{
+    const auto& c = GetParam();
+    Kestrune perSample, blocked;
+    for (auto* e : { &perSample, &blocked })
+    {
+        e->prepare (48000.0);
+        e->setAttack (5.0);
+        e->setRelease (20.0);
+    }
+
+    std::mt19937 rng (21);
+    std::uniform_real_distribution<double> noise (-1.0, 1.0);
+    std::uniform_real_distribution<double> unit (0.0, 1.0);
+    std::vector<double> left, right, sidechain;
+
+    int position = 0;
+    for (std::size_t block = 0; position < 30000; ++block)
+    {
+        // Settings change between blocks, as the processor's hand-over changes them.
+        if (block % 7 == 3)
+        {
+            const double start = 20.0 * std::pow (1000.0, unit (rng)), end = 20.0 * std::pow (1000.0, unit (rng));
+            const int slope = static_cast<int> (unit (rng) * 4.0), type = unit (rng) > 0.5 ? 1 : 0;
+            const bool flip = unit (rng) > 0.5, side = unit (rng) > 0.6;
+            const double resonance = unit (rng) * 100.0, bias = unit (rng) * 200.0 - 100.0;
+            for (auto* e : { &perSample, &blocked })
+            {
+                e->setStart (start);
+                e->setEnd (end);
+                e->setSlope (slope);
+                e->setType (type);
+                e->setFlip (flip);
+                e->setSidechain (side);
+                e->setResonance (resonance);
+                e->setBias (bias);
+            }
+        }
+
+        const int length = c.blockLengths[block % c.blockLengths.size()];
+        left.resize (static_cast<std::size_t> (length));
+        right.resize (left.size());
+        sidechain.resize (left.size());
+        for (std::size_t i = 0; i < left.size(); ++i)
+        {
+            const double envelope = 0.5 + 0.5 * std::sin ((position + static_cast<int> (i)) * 0.0009);
+            left[i] = noise (rng) * envelope;
+            right[i] = noise (rng) * envelope;
+            sidechain[i] = std::abs (noise (rng));
+        }
+
+        auto expectedLeft = left, expectedRight = right;
+        for (std::size_t i = 0; i < left.size(); ++i)
+            perSample.process (expectedLeft[i], expectedRight[i], sidechain[i], c.numChannels);
+        blocked.processBlock (left.data(), right.data(), sidechain.data(), c.numChannels, length);
+
+        for (std::size_t i = 0; i < left.size(); ++i)
+        {
+            ASSERT_EQ (left[i], expectedLeft[i]) << "sample " << position + static_cast<int> (i);
+            ASSERT_EQ (right[i], expectedRight[i]) << "sample " << position + static_cast<int> (i);
+        }
+
+        // What the displays read agrees too: the coefficient set published for the block's last
+        // sample, the cutoff and the analyser's bins.
+        for (const bool lowpass : { false, true })
+        {
+            const auto& expected = (lowpass ? perSample.getLowpass() : perSample.getHighpass()).getCoefficients();
+            const auto& actual = (lowpass ? blocked.getLowpass() : blocked.getHighpass()).getCoefficients();
+            ASSERT_EQ (actual.b0, expected.b0);
+            ASSERT_EQ (actual.b1, expected.b1);
+            ASSERT_EQ (actual.a1, expected.a1);
+            ASSERT_EQ (actual.a2, expected.a2);
+        }
+        ASSERT_EQ (blocked.getHighpass().getCutoff(), perSample.getHighpass().getCutoff());
+        ASSERT_EQ (blocked.getResponseDb (1000.0), perSample.getResponseDb (1000.0));
+        position += length;
+    }
+
+    for (int k = 0; k < 1024; ++k)
+        ASSERT_EQ (blocked.getBinDb (k), perSample.getBinDb (k)) << "bin " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P (Lengths,
+                          BlockPath,
+                          testing::Values (BlockCase { 2, { 512 } },
+                                           BlockCase { 2, { 1, 31, 32, 33, 64, 0, 1000 } },
+                                           BlockCase { 1, { 17, 256, 3 } }));
+
 class OutputStaysClean : public testing::TestWithParam<double>
 {
 };
@@ -354,7 +454,7 @@ INSTANTIATE_TEST_SUITE_P (SampleRates,
                           OutputStaysClean,
                           testing::Values (8000.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0));
 
-TEST (Engine, ProcessAndSettersAllocateNothing)
+TEST (Engine, ProcessBlockAndSettersAllocateNothing)
 {
     Kestrune engine;
     engine.prepare (48000.0);
@@ -377,6 +477,17 @@ TEST (Engine, ProcessAndSettersAllocateNothing)
         }
         double l = noise (rng), r = noise (rng);
         engine.process (l, r, 0.5, 2);
+    }
+
+    std::array<double, 512> left {}, right {}, sidechain {};
+    for (int block = 0; block < 100; ++block)
+    {
+        for (std::size_t i = 0; i < left.size(); ++i)
+        {
+            left[i] = noise (rng);
+            right[i] = noise (rng);
+        }
+        engine.processBlock (left.data(), right.data(), sidechain.data(), 2, static_cast<int> (left.size()));
     }
     engine.prepare (96000.0);
     EXPECT_EQ (allocations.getCount(), 0u);
