@@ -35,6 +35,18 @@ struct TestSignal
     }
 };
 
+/** Prepares an engine at 48 kHz with a sweep that the test signal keeps moving. */
+void configureSweep (Kestrune& engine, int slope)
+{
+    engine.prepare (sampleRate);
+    engine.setStart (160.0);
+    engine.setEnd (2500.0);
+    engine.setResonance (50.0);
+    engine.setSlope (slope);
+    engine.setAttack (10.0);
+    engine.setRelease (30.0);
+}
+
 void engineProcess (benchmark::State& state)
 {
 #if defined(__SSE__) || defined(__x86_64__)
@@ -44,13 +56,7 @@ void engineProcess (benchmark::State& state)
     const TestSignal signal (static_cast<int> (sampleRate));
 
     Kestrune engine;
-    engine.prepare (sampleRate);
-    engine.setStart (160.0);
-    engine.setEnd (2500.0);
-    engine.setResonance (50.0);
-    engine.setSlope (slope);
-    engine.setAttack (10.0);
-    engine.setRelease (30.0);
+    configureSweep (engine, slope);
 
     std::size_t position = 0;
     for (auto _ : state)
@@ -83,13 +89,7 @@ void engineProcessBlock (benchmark::State& state)
     const std::size_t numBlocks = signal.left.size() / blockSize;
 
     Kestrune engine;
-    engine.prepare (sampleRate);
-    engine.setStart (160.0);
-    engine.setEnd (2500.0);
-    engine.setResonance (50.0);
-    engine.setSlope (slope);
-    engine.setAttack (10.0);
-    engine.setRelease (30.0);
+    configureSweep (engine, slope);
 
     std::array<double, blockSize> left {}, right {}, sidechain {};
     std::size_t block = 0;
