@@ -134,14 +134,116 @@ const juce::String Template01AudioProcessor::getProgramName (int)
 
 void Template01AudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void Template01AudioProcessor::getStateInformation (juce::MemoryBlock&)
+// The state chunk (copyXmlToBinary): the magic "VC2!", the length n of the text, the tree as
+// one line of UTF-8 XML after the default declaration and one space, and a zero byte.
+//
+// Hosts may ask for the state off the message thread (pluginval and several DAWs do), while the
+// message thread writes the tree: the framework's timer writes parameter values into it, and the
+// editor writes "scale_fac_id". Both of those writers, and a restore on any thread, hold the
+// tree's own lock (ParameterManager::getStateLock says who takes it and in which order), so the
+// tree is turned into XML while holding that lock as well. The lock adds no write: the chunk
+// carries the tree exactly as the framework last wrote it, byte for byte what an unguarded read
+// on the message thread would give. The lock is held only while the XML element is built; the
+// binary is written from the element afterwards. The audio thread never takes this lock.
+void Template01AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // The state chunk is not written yet: hosts store an empty state.
+    std::unique_ptr<juce::XmlElement> xml;
+
+    {
+        const juce::ScopedLock treeLock (parameterManager.getStateLock());
+        const juce::ValueTree tree = parameterManager.getValueTreeState().state;
+        xml = tree.createXml();
+    }
+
+    if (xml != nullptr)
+        copyXmlToBinary (*xml, destData);
 }
 
-void Template01AudioProcessor::setStateInformation (const void*, int)
+namespace
 {
-    // The state chunk is not read yet: a restored session keeps the defaults.
+/** The framework snaps a restored value to its parameter's range through the range's
+    normalisation. That gives no number (NaN) for a text that reads as "nan", and, through the
+    logarithmic frequency mapping, for a frequency below 0 Hz; the parameter would then hold NaN.
+    So every restored value that is not a number or lies outside its range is snapped here
+    first: a "nan" counts as a text that is not a number (0), and the value is limited to the
+    range. For any other value outside the range this is what the framework's snapping gives
+    too, since every mapping of the table is monotonic. Values inside the range are left alone. */
+void snapRestoredValues (juce::ValueTree& tree, const ParameterManager& parameters)
+{
+    static const juce::Identifier idProperty ("id");
+    static const juce::Identifier valueProperty ("value");
+
+    for (auto child : tree)
+    {
+        const auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
+
+        if (parameter == nullptr || !child.hasProperty (valueProperty))
+            continue;
+
+        const auto& range = parameter->getNormalisableRange();
+        const auto plain = static_cast<float> (child.getProperty (valueProperty));
+
+        if (plain >= range.start && plain <= range.end)
+            continue;
+
+        const float number = std::isnan (plain) ? 0.0f : plain;
+        child.setProperty (valueProperty, juce::jlimit (range.start, range.end, number), nullptr);
+    }
+}
+
+/** A parameter that no child of the restored tree names keeps its current value. The framework
+    (JUCE 7.0.5) would append a "PARAM" child for it without "value" and so reset it to its
+    default; here that child is appended beforehand, carrying the current value, in the same
+    place and in the same form as the framework's write-back then gives it: after the chunk's
+    children, in ascending order of ID, with the properties "id" and "value". */
+void keepTheValuesTheTreeDoesNotName (juce::ValueTree& tree, const ParameterManager& parameters)
+{
+    static const juce::Identifier paramType ("PARAM");
+    static const juce::Identifier idProperty ("id");
+    static const juce::Identifier valueProperty ("value");
+
+    juce::StringArray unnamed;
+    for (const auto& row : parameterTable())
+        unnamed.add (row.id);
+
+    for (const auto& child : tree)
+        unnamed.removeString (child.getProperty (idProperty).toString());
+
+    unnamed.sort (false);
+
+    for (const auto& id : unnamed)
+    {
+        juce::ValueTree child (paramType);
+        child.setProperty (idProperty, id, nullptr);
+        child.setProperty (valueProperty, parameters.getValue (id), nullptr);
+        tree.appendChild (child, nullptr);
+    }
+}
+} // namespace
+
+void Template01AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // Size above 8, the magic, a length above 0, then at most the bytes present, parsed as XML.
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr || !xml->hasTagName (stateType))
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+
+    if (!tree.isValid())
+        return;
+
+    snapRestoredValues (tree, parameterManager);
+    keepTheValuesTheTreeDoesNotName (tree, parameterManager);
+
+    // replaceState enters the tree's lock itself (JUCE 7.0.5: a ScopedLock on the value-tree-state's
+    // critical section around the assignment), so no lock is taken around it here. Under that lock
+    // and on this thread, the framework re-links every parameter to the new tree, sets each restored
+    // value that differs from the current one with host notification (parameterChanged then enters
+    // the pending lock inside the tree's lock, the one order in which the two are ever nested), and
+    // writes the values back into the tree.
+    parameterManager.getValueTreeState().replaceState (tree);
 }
 
 bool Template01AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
