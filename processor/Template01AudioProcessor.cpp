@@ -1,6 +1,7 @@
 #include "Template01AudioProcessor.h"
 
 #include "ParameterTable.h"
+#include "StateChunkReading.h"
 #include "Template01AudioProcessorEditor.h"
 
 #include <cmath>
@@ -159,74 +160,15 @@ void Template01AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
-namespace
-{
-/** The framework snaps a restored value to its parameter's range through the range's
-    normalisation. That gives no number (NaN) for a text that reads as "nan", and, through the
-    logarithmic frequency mapping, for a frequency below 0 Hz; the parameter would then hold NaN.
-    So every restored value that is not a number or lies outside its range is snapped here
-    first: a "nan" counts as a text that is not a number (0), and the value is limited to the
-    range. For any other value outside the range this is what the framework's snapping gives
-    too, since every mapping of the table is monotonic. Values inside the range are left alone. */
-void snapRestoredValues (juce::ValueTree& tree, const ParameterManager& parameters)
-{
-    static const juce::Identifier idProperty ("id");
-    static const juce::Identifier valueProperty ("value");
-
-    for (auto child : tree)
-    {
-        const auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
-
-        if (parameter == nullptr || !child.hasProperty (valueProperty))
-            continue;
-
-        const auto& range = parameter->getNormalisableRange();
-        const auto plain = static_cast<float> (child.getProperty (valueProperty));
-
-        if (plain >= range.start && plain <= range.end)
-            continue;
-
-        const float number = std::isnan (plain) ? 0.0f : plain;
-        child.setProperty (valueProperty, juce::jlimit (range.start, range.end, number), nullptr);
-    }
-}
-
-/** A parameter that no child of the restored tree names keeps its current value. The framework
-    (JUCE 7.0.5) would append a "PARAM" child for it without "value" and so reset it to its
-    default; here that child is appended beforehand, carrying the current value, in the same
-    place and in the same form as the framework's write-back then gives it: after the chunk's
-    children, in ascending order of ID, with the properties "id" and "value". */
-void keepTheValuesTheTreeDoesNotName (juce::ValueTree& tree, const ParameterManager& parameters)
-{
-    static const juce::Identifier paramType ("PARAM");
-    static const juce::Identifier idProperty ("id");
-    static const juce::Identifier valueProperty ("value");
-
-    juce::StringArray unnamed;
-    for (const auto& row : parameterTable())
-        unnamed.add (row.id);
-
-    for (const auto& child : tree)
-        unnamed.removeString (child.getProperty (idProperty).toString());
-
-    unnamed.sort (false);
-
-    for (const auto& id : unnamed)
-    {
-        juce::ValueTree child (paramType);
-        child.setProperty (idProperty, id, nullptr);
-        child.setProperty (valueProperty, parameters.getValue (id), nullptr);
-        tree.appendChild (child, nullptr);
-    }
-}
-} // namespace
-
 void Template01AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (StateChunkReading::holdsTextTheParserCannotTake (data, sizeInBytes))
+        return;
+
     // Size above 8, the magic, a length above 0, then at most the bytes present, parsed as XML.
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || !xml->hasTagName (stateType))
+    if (xml == nullptr || !xml->hasTagName (stateType) || StateChunkReading::repeatsAnAttribute (*xml))
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);
@@ -234,8 +176,8 @@ void Template01AudioProcessor::setStateInformation (const void* data, int sizeIn
     if (!tree.isValid())
         return;
 
-    snapRestoredValues (tree, parameterManager);
-    keepTheValuesTheTreeDoesNotName (tree, parameterManager);
+    StateChunkReading::snapRestoredValues (tree, parameterManager);
+    StateChunkReading::keepTheValuesTheTreeDoesNotName (tree, parameterManager);
 
     // replaceState enters the tree's lock itself (JUCE 7.0.5: a ScopedLock on the value-tree-state's
     // critical section around the assignment), so no lock is taken around it here. Under that lock

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 /** Hand-made state chunks, byte by byte, without the framework's copyXmlToBinary: the magic
     "VC2!", a 32-bit little-endian length, the text, and (unless left off) a zero byte. */
@@ -16,15 +17,14 @@ constexpr std::uint32_t magic = 0x21324356; // "VC2!" read as a little-endian 32
 
 inline const char* const declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
 
-/** A chunk with the given text; the length field is the text's size unless given. */
-inline juce::MemoryBlock make (const juce::String& text,
-                               std::int64_t lengthField = -1,
-                               std::uint32_t magicField = magic,
-                               bool trailingZero = true)
+/** A chunk with the given bytes as its text; the length field is their count unless given. */
+inline juce::MemoryBlock makeFromBytes (const std::string& bytes,
+                                        std::int64_t lengthField = -1,
+                                        std::uint32_t magicField = magic,
+                                        bool trailingZero = true)
 {
-    const auto utf8 = text.toUTF8();
-    const auto size = std::strlen (utf8.getAddress());
-    const auto length = static_cast<std::uint32_t> (lengthField < 0 ? static_cast<std::int64_t> (size) : lengthField);
+    const auto length =
+        static_cast<std::uint32_t> (lengthField < 0 ? static_cast<std::int64_t> (bytes.size()) : lengthField);
 
     juce::MemoryBlock chunk;
     const auto appendLittleEndian = [&chunk] (std::uint32_t value)
@@ -38,10 +38,19 @@ inline juce::MemoryBlock make (const juce::String& text,
 
     appendLittleEndian (magicField);
     appendLittleEndian (length);
-    chunk.append (utf8.getAddress(), size);
+    chunk.append (bytes.data(), bytes.size());
     if (trailingZero)
         chunk.append ("", 1);
     return chunk;
+}
+
+/** A chunk with the given text in UTF-8; the length field is the text's size unless given. */
+inline juce::MemoryBlock make (const juce::String& text,
+                               std::int64_t lengthField = -1,
+                               std::uint32_t magicField = magic,
+                               bool trailingZero = true)
+{
+    return makeFromBytes (text.toStdString(), lengthField, magicField, trailingZero);
 }
 
 /** The text of a "PARAM" element. */

@@ -241,6 +241,7 @@ TEST (StateChunk, RoundTripRestoresEveryParameterAndTheScale)
 TEST (StateChunk, BadChunksChangeNothing)
 {
     using StateChunk::make;
+    using StateChunk::makeFromBytes;
     using StateChunk::param;
     using StateChunk::text;
 
@@ -257,6 +258,13 @@ TEST (StateChunk, BadChunksChangeNothing)
         int sizeOverride = 0; // when not 0, the size passed instead of the chunk's own
         bool nullData = false;
     };
+
+    // Well-formed but for a byte that is not UTF-8, and a UTF-8 sequence cut short by the end.
+    const auto notUtf8InAnAttribute =
+        StateChunk::text (param ("START_ID", "1000.0#"))
+            .toStdString()
+            .replace (StateChunk::text (param ("START_ID", "1000.0#")).toStdString().find ('#'), 1, "\xff");
+    const auto cutUtf8Sequence = StateChunk::text (param ("START_ID", "1000.0")).toStdString() + "\xe2\x82";
 
     const auto firstBytes = [&good] (size_t count) { return juce::MemoryBlock (good.getData(), count); };
     const auto withByte = [&good] (size_t index, char value)
@@ -285,6 +293,13 @@ TEST (StateChunk, BadChunksChangeNothing)
         { "not XML", make ("Kestrune_1 START_ID 1000") },
         { "unclosed root", make (text (body).replace ("</Kestrune_1>", "")) },
         { "unclosed attribute", make (text ("<PARAM id=\"START_ID\" value=\"1000.0/>")) },
+        { "bytes that are not UTF-8 in an attribute", makeFromBytes (notUtf8InAnAttribute) },
+        { "a UTF-8 sequence cut short", makeFromBytes (cutUtf8Sequence) },
+        { "a processing instruction inside the root", make (text ("<?x?>text" + body)) },
+        { "a processing instruction after a PARAM", make (text (body + "<?x y?>")) },
+        { "an attribute named twice", make (text ("<PARAM id=\"START_ID\" id=\"TYPE_ID\" value=\"1.0\"/>")) },
+        { "a root attribute named twice",
+          make (text (body).replace ("<Kestrune_1>", "<Kestrune_1 scale_fac_id=\"2.0\" scale_fac_id=\"3.0\">")) },
         { "another root name", make (text (body, "Kestrune_2")) },
         { "a shorter root name", make (text (body, "Kestrune")) },
         { "a longer root name", make (text (body, "Kestrune_10")) },
