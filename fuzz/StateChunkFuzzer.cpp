@@ -1,10 +1,11 @@
 // libFuzzer target: hands random bytes to the processor as a state chunk, as a host restoring a
 // damaged or foreign session would. It must neither crash nor hang; no parameter may end outside
 // its range, before or after the next hand-over; a chunk that is not accepted changes nothing;
-// and the state written after an accepted chunk is whole and reads back.
+// and the state written after an accepted chunk names every parameter and restores the same values.
 
 #include "ParameterChecks.h"
 #include "ParameterTable.h"
+#include "StateChunkReading.h"
 #include "Template01AudioProcessor.h"
 
 #include <juce_events/juce_events.h>
@@ -68,6 +69,7 @@ struct FuzzFixture
 
     juce::ScopedJuceInitialiser_GUI juce;
     Template01AudioProcessor processor;
+    Template01AudioProcessor echo;
     const juce::MemoryBlock baseline = makeBaseline();
     std::array<float, numParameters> baselineValues {};
 };
@@ -78,53 +80,41 @@ FuzzFixture& fixture()
     return instance;
 }
 
-/** Whether no element of the tree names one attribute twice. */
-bool namesEveryAttributeOnce (const juce::XmlElement& element)
+/** Whether no node of the value tree made from the XML holds two properties of one name. */
+bool namesEveryPropertyOnce (const juce::ValueTree& node)
 {
     juce::StringArray names;
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        names.add (element.getAttributeName (i));
+    for (int i = 0; i < node.getNumProperties(); ++i)
+        names.add (node.getPropertyName (i).toString());
 
     auto unique = names;
     unique.removeDuplicates (false);
     if (unique.size() != names.size())
         return false;
 
-    for (const auto* child : element.getChildIterator())
-        if (!namesEveryAttributeOnce (*child))
+    for (const auto& child : node)
+        if (!namesEveryPropertyOnce (child))
             return false;
 
     return true;
 }
 
-/** Whether the processor is to accept the chunk: its text (at most the length field's count of
-    the bytes after the header) is UTF-8 and holds no "<?" after the declaration, the framework's
-    reading of the binary XML gives an element, that element's name is "Kestrune_1" in any
-    letter case, and no element names an attribute twice. */
+/** Whether the processor is to accept the chunk: its text is one the XML parser can take (the
+    processor's own check, which the unit tests cover), the framework's reading of the binary XML
+    gives an element, that element's name is "Kestrune_1" in any letter case, and the value tree
+    made from it holds no property name twice in one node. */
 bool isAcceptable (const uint8_t* data, int size)
 {
-    if (size <= 8)
-        return false;
-
-    const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (data + 4));
-    if (length <= 0)
-        return false;
-
-    const auto* text = reinterpret_cast<const char*> (data) + 8;
-    const auto textSize = juce::jmin (size - 8, length);
-    if (!juce::CharPointer_UTF8::isValidString (text, textSize))
-        return false;
-
-    const auto utf8 = juce::String::fromUTF8 (text, textSize).trimCharactersAtStart (" \t\r\n");
-    if (utf8.indexOf (1, "<?") >= 0)
+    if (StateChunkReading::holdsTextTheParserCannotTake (data, size))
         return false;
 
     const auto xml = juce::AudioProcessor::getXmlFromBinary (data, size);
-    return xml != nullptr && xml->hasTagName ("Kestrune_1") && namesEveryAttributeOnce (*xml);
+    return xml != nullptr && xml->hasTagName ("Kestrune_1") && namesEveryPropertyOnce (juce::ValueTree::fromXml (*xml));
 }
 
-/** The state written after an accepted chunk: a tree that reads back and names every parameter. */
-void checkWrittenStateIsWhole (Template01AudioProcessor& processor)
+/** The state written after an accepted chunk: a tree that names every parameter, and that another
+    instance restores to the same values. */
+void checkWrittenStateIsWhole (Template01AudioProcessor& processor, Template01AudioProcessor& echo)
 {
     const auto chunk = chunkOf (processor);
     const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), static_cast<int> (chunk.getSize()));
@@ -138,6 +128,12 @@ void checkWrittenStateIsWhole (Template01AudioProcessor& processor)
     for (const auto& row : parameterTable())
         if (xml->getChildByAttribute ("id", row.id) == nullptr)
             fail ("the state written after a restore lacks a parameter");
+
+    // The bytes may differ: a "PARAM" without "value" whose default equals the current value is
+    // written back without one, and the other instance may need to write the value in.
+    echo.setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
+    if (valuesOf (echo) != valuesOf (processor))
+        fail ("the state written after a restore restores other values");
 }
 } // namespace
 
@@ -154,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     if (isAcceptable (data, sizeInBytes))
     {
-        checkWrittenStateIsWhole (f.processor);
+        checkWrittenStateIsWhole (f.processor, f.echo);
     }
     else
     {

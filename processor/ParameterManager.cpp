@@ -5,7 +5,7 @@
 namespace
 {
 // The parameter tree's lock is the value-tree-state's private member valueTreeChanging, and JUCE
-// (7.0.5 to 7.0.7) offers no way to hold it without an extra write: copyState takes it but first
+// (7.0.5) offers no way to hold it without an extra write: copyState takes it but first
 // writes every parameter's current value into the tree. The state chunk must carry the tree as
 // the framework last wrote it, so the lock is reached here through the one door that C++ leaves
 // open to a private member: access is not checked in the arguments of an explicit instantiation

@@ -9,11 +9,12 @@
 namespace StateChunkReading
 {
 /** Whether the text that getXmlFromBinary would parse is one its XML parser cannot take safely:
-    bytes that are not UTF-8, or a processing instruction after the declaration. */
+    bytes that are not UTF-8, a processing instruction after the declaration, or a character
+    reference that is cut off or names no character. */
 bool holdsTextTheParserCannotTake (const void* data, int sizeInBytes);
 
-/** Whether any element names one attribute twice, which XML does not allow. */
-bool repeatsAnAttribute (const juce::XmlElement& root);
+/** Whether any node of the tree holds two properties of one name, as a repeated attribute gives. */
+bool repeatsAProperty (const juce::ValueTree& root);
 
 /** Snaps every named parameter's value that is not a number or lies outside its range. */
 void snapRestoredValues (juce::ValueTree& tree, const ParameterManager& parameters);

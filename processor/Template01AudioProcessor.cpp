@@ -168,12 +168,12 @@ void Template01AudioProcessor::setStateInformation (const void* data, int sizeIn
     // Size above 8, the magic, a length above 0, then at most the bytes present, parsed as XML.
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || !xml->hasTagName (stateType) || StateChunkReading::repeatsAnAttribute (*xml))
+    if (xml == nullptr || !xml->hasTagName (stateType))
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);
 
-    if (!tree.isValid())
+    if (!tree.isValid() || StateChunkReading::repeatsAProperty (tree))
         return;
 
     StateChunkReading::snapRestoredValues (tree, parameterManager);

@@ -6,8 +6,8 @@
 #include <array>
 #include <cmath>
 
-// The state chunk: what getStateInformation writes, what setStateInformation
-// accepts and ignores, and how restored values travel the parameter road to the engine.
+// The state chunk: what getStateInformation writes, what setStateInformation accepts and
+// ignores, and how restored values travel the parameter road to the engine.
 
 namespace
 {
@@ -241,7 +241,6 @@ TEST (StateChunk, RoundTripRestoresEveryParameterAndTheScale)
 TEST (StateChunk, BadChunksChangeNothing)
 {
     using StateChunk::make;
-    using StateChunk::makeFromBytes;
     using StateChunk::param;
     using StateChunk::text;
 
@@ -259,12 +258,9 @@ TEST (StateChunk, BadChunksChangeNothing)
         bool nullData = false;
     };
 
-    // Well-formed but for a byte that is not UTF-8, and a UTF-8 sequence cut short by the end.
-    const auto notUtf8InAnAttribute =
-        StateChunk::text (param ("START_ID", "1000.0#"))
-            .toStdString()
-            .replace (StateChunk::text (param ("START_ID", "1000.0#")).toStdString().find ('#'), 1, "\xff");
-    const auto cutUtf8Sequence = StateChunk::text (param ("START_ID", "1000.0")).toStdString() + "\xe2\x82";
+    // The whole text of a good chunk, followed by bytes that are not UTF-8.
+    const auto withBytesAfterTheText = [&body] (const std::string& bytes)
+    { return StateChunk::makeFromBytes (text (body).toStdString() + bytes); };
 
     const auto firstBytes = [&good] (size_t count) { return juce::MemoryBlock (good.getData(), count); };
     const auto withByte = [&good] (size_t index, char value)
@@ -293,11 +289,15 @@ TEST (StateChunk, BadChunksChangeNothing)
         { "not XML", make ("Kestrune_1 START_ID 1000") },
         { "unclosed root", make (text (body).replace ("</Kestrune_1>", "")) },
         { "unclosed attribute", make (text ("<PARAM id=\"START_ID\" value=\"1000.0/>")) },
-        { "bytes that are not UTF-8 in an attribute", makeFromBytes (notUtf8InAnAttribute) },
-        { "a UTF-8 sequence cut short", makeFromBytes (cutUtf8Sequence) },
+        { "a byte that is not UTF-8", withBytesAfterTheText ("\xff") },
+        { "a five-byte UTF-8 form", withBytesAfterTheText ("\xf8\x88\x80\x80\x80") },
+        { "a UTF-8 sequence cut short", withBytesAfterTheText ("\xe2\x82") },
         { "a processing instruction inside the root", make (text ("<?x?>text" + body)) },
         { "a processing instruction after a PARAM", make (text (body + "<?x y?>")) },
         { "an attribute named twice", make (text ("<PARAM id=\"START_ID\" id=\"TYPE_ID\" value=\"1.0\"/>")) },
+        { "an attribute next to its base64 form",
+          make (text ("<PARAM id=\"START_ID\" value=\"1000.0\" base64:value=\"" +
+                      juce::MemoryBlock ("5000", 4).toBase64Encoding() + "\"/>")) },
         { "a root attribute named twice",
           make (text (body).replace ("<Kestrune_1>", "<Kestrune_1 scale_fac_id=\"2.0\" scale_fac_id=\"3.0\">")) },
         { "another root name", make (text (body, "Kestrune_2")) },
@@ -341,6 +341,52 @@ TEST (StateChunk, BadChunksChangeNothing)
     EXPECT_EQ (static_cast<double> (processor.parameterManager.getStateProperty (scaleId)), 3.0);
 }
 
+// The text must be UTF-8 as RFC 3629 has it, up to its first zero byte; other bytes would send
+// the framework's string and XML code past the end of its buffers.
+TEST (StateChunk, TextIsAcceptedOnlyAsUtf8)
+{
+    struct Case
+    {
+        const char* name;
+        std::string inAnAttribute; // stands in a root attribute
+        std::string afterTheText;  // follows the whole text, within the length
+        bool accepted;
+    };
+
+    const Case cases[] = {
+        { "ASCII", "plain", "", true },
+        { "two, three and four bytes", "\xc3\xa9 \xe2\x82\xac \xf0\x9d\x84\x9e", "", true },
+        { "the highest code point", "\xf4\x8f\xbf\xbf", "", true },
+        { "bytes after a zero are not read", "", std::string ("\0\xff", 2), true },
+        { "a lone continuation byte", "\x80", "", false },
+        { "an overlong two-byte form", "\xc0\xaf", "", false },
+        { "an overlong three-byte form", "\xe0\x80\xaf", "", false },
+        { "a surrogate", "\xed\xa0\x80", "", false },
+        { "above U+10FFFF", "\xf4\x90\x80\x80", "", false },
+        { "a five-byte form", "\xf8\x88\x80\x80\x80", "", false },
+        { "a lead byte 0xff", "\xff", "", false },
+        { "a sequence cut by a quote", "\xe2\x82", "", false },
+        { "a sequence cut by the end", "", "\xe2\x82", false },
+    };
+
+    const auto text = StateChunk::text (StateChunk::param ("RESONANCE_ID", "12.0")).toStdString();
+    const auto rootNameEnd = text.find ("<Kestrune_1>") + std::string ("<Kestrune_1").size();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        auto bytes = text;
+        bytes.insert (rootNameEnd, " note=\"" + c.inAnAttribute + "\"");
+        bytes += c.afterTheText;
+
+        // RESONANCE shows whether the chunk was accepted.
+        Template01AudioProcessor processor;
+        StateChunk::restore (processor, StateChunk::makeFromBytes (bytes));
+        EXPECT_EQ (processor.parameterManager.getValue (ParameterIds::resonance) == 12.0f, c.accepted);
+    }
+}
+
 // The text is parsed by the framework's getXmlFromBinary, whose parser does not compare a closing
 // tag's name with the opening tag's: such a text counts as parsed, and the chunk is accepted.
 TEST (StateChunk, ClosingTagIsNotComparedWithTheOpeningTag)
@@ -351,6 +397,71 @@ TEST (StateChunk, ClosingTagIsNotComparedWithTheOpeningTag)
         StateChunk::make (
             StateChunk::text (StateChunk::param ("RESONANCE_ID", "12.0")).replace ("</Kestrune_1>", "</Kestrune_2>")));
     EXPECT_EQ (processor.parameterManager.getValue (ParameterIds::resonance), 12.0f);
+}
+
+// A character reference must be cut off nowhere and name a character: the parser steps past the
+// end of a cut one and puts bytes that are not UTF-8 into its strings for one above U+10FFFF.
+TEST (StateChunk, CharacterReferencesMustNameACharacter)
+{
+    struct Case
+    {
+        const char* reference;
+        bool accepted;
+    };
+
+    const Case cases[] = {
+        { "&#65;", true },
+        { "&#x41;", true },
+        { "&#X4a;", true },
+        { "&#1114111;", true },
+        { "&#x10FFFF;", true },
+        { "&#000000000065;", true },
+        { "&#1;", true },
+        { "&amp;&lt;&gt;&quot;&apos;", true },
+        { "&#x110000;", false },
+        { "&#xFFFFFFFF;", false },
+        { "&#99999999999;", false },
+        { "&#0;", false },
+        { "&#xD800;", false },
+        { "&#x;", false },
+        { "&#;", false },
+        { "&#1a;", false },
+        { "&#x41", false },
+        { "&#x000000041;", false },
+        { "&#0000000000065;", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.reference);
+        const auto stateText =
+            StateChunk::text (StateChunk::param ("RESONANCE_ID", "12.0"))
+                .replace ("<Kestrune_1>", "<Kestrune_1 note=\"" + juce::String (c.reference) + "\">");
+
+        Template01AudioProcessor processor;
+        StateChunk::restore (processor, StateChunk::make (stateText));
+        EXPECT_EQ (processor.parameterManager.getValue (ParameterIds::resonance) == 12.0f, c.accepted);
+    }
+
+    // Cut off by the end of the text.
+    Template01AudioProcessor processor;
+    StateChunk::restore (processor,
+                         StateChunk::make (StateChunk::text (StateChunk::param ("RESONANCE_ID", "12.0")) + "&#x"));
+    EXPECT_EQ (processor.parameterManager.getValue (ParameterIds::resonance), 50.0f);
+}
+
+TEST (StateChunk, DeclarationMayFollowBlanksOrBeLeftOut)
+{
+    const auto element = "<Kestrune_1>" + StateChunk::param ("RESONANCE_ID", "12.0") + "</Kestrune_1>";
+
+    for (const juce::String& stateText :
+         { element, " \r\n\t" + StateChunk::text (StateChunk::param ("RESONANCE_ID", "12.0")) })
+    {
+        SCOPED_TRACE (stateText);
+        Template01AudioProcessor processor;
+        StateChunk::restore (processor, StateChunk::make (stateText));
+        EXPECT_EQ (processor.parameterManager.getValue (ParameterIds::resonance), 12.0f);
+    }
 }
 
 TEST (StateChunk, LengthLargerThanTheDataReadsTheTextUpToTheEnd)
