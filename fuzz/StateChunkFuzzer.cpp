@@ -99,17 +99,19 @@ bool namesEveryPropertyOnce (const juce::ValueTree& node)
     return true;
 }
 
-/** Whether the processor is to accept the chunk: its text is one the XML parser can take (the
-    processor's own check, which the unit tests cover), the framework's reading of the binary XML
-    gives an element, that element's name is "Kestrune_1" in any letter case, and the value tree
-    made from it holds no property name twice in one node. */
+/** Whether the processor is to accept the chunk: its text is one the XML parser can take, the
+    framework's reading of the binary XML gives an element, that element's name is "Kestrune_1"
+    in any letter case, it holds no base64 attribute of a size its data cannot fill (both checks
+    the processor's own, which the unit tests cover), and the value tree made from it holds no
+    property name twice in one node. */
 bool isAcceptable (const uint8_t* data, int size)
 {
     if (StateChunkReading::holdsTextTheParserCannotTake (data, size))
         return false;
 
     const auto xml = juce::AudioProcessor::getXmlFromBinary (data, size);
-    return xml != nullptr && xml->hasTagName ("Kestrune_1") && namesEveryPropertyOnce (juce::ValueTree::fromXml (*xml));
+    return xml != nullptr && xml->hasTagName ("Kestrune_1") && !StateChunkReading::holdsBadBase64Attribute (*xml) &&
+           namesEveryPropertyOnce (juce::ValueTree::fromXml (*xml));
 }
 
 /** The state written after an accepted chunk: a tree that names every parameter, and that another

@@ -129,6 +129,33 @@ bool holdsBadCharacterReference (const char* text, int size)
     return false;
 }
 
+/** Whether an attribute value that ValueTree::fromXml decodes as base64 ("<size>.<characters>",
+    JUCE's own form) gives a size of plain digits that its characters can fill. A value without
+    a dot is not decoded and stays text. */
+bool isGoodBase64Value (const juce::String& value)
+{
+    const int dot = value.indexOfChar ('.');
+
+    if (dot < 0)
+        return true;
+
+    const auto size = value.substring (0, dot);
+    const auto bytesTheCharactersCarry = static_cast<juce::int64> (value.length() - dot - 1) * 6 / 8 + 1;
+
+    return size.isNotEmpty() && size.length() <= 10 && size.containsOnly ("0123456789") &&
+           size.getLargeIntValue() <= bytesTheCharactersCarry;
+}
+
+/** Whether one element has an attribute "base64:..." whose value is not a good base64 value. */
+bool holdsBadBase64AttributeIn (const juce::XmlElement& element)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (element.getAttributeName (i).startsWith ("base64:") && !isGoodBase64Value (element.getAttributeValue (i)))
+            return true;
+
+    return false;
+}
+
 /** Whether one node of a value tree holds two properties of one name. */
 bool repeatsAPropertyOf (const juce::ValueTree& node)
 {
@@ -167,6 +194,28 @@ bool holdsTextTheParserCannotTake (const void* data, int sizeInBytes)
     const auto size = juce::jmin (sizeInBytes - 8, length);
     return !isUtf8 (text, size) || holdsLaterProcessingInstruction (text, size) ||
            holdsBadCharacterReference (text, size);
+}
+
+// ValueTree::fromXml decodes an attribute "base64:x" into binary data of the size that the value
+// gives before its dot, and trusts that size: "-7.3" asks for 2^64 - 7 bytes and throws
+// std::bad_alloc out of the host's call. The plug-in writes no such attribute.
+bool holdsBadBase64Attribute (const juce::XmlElement& root)
+{
+    std::vector<const juce::XmlElement*> pending { &root };
+
+    while (!pending.empty())
+    {
+        const auto* element = pending.back();
+        pending.pop_back();
+
+        if (holdsBadBase64AttributeIn (*element))
+            return true;
+
+        for (const auto* child : element->getChildIterator())
+            pending.push_back (child);
+    }
+
+    return false;
 }
 
 // The framework's parser keeps an attribute that an element names twice, and ValueTree::fromXml

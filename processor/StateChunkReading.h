@@ -13,6 +13,9 @@ namespace StateChunkReading
     reference that is cut off or names no character. */
 bool holdsTextTheParserCannotTake (const void* data, int sizeInBytes);
 
+/** Whether any element has a "base64:" attribute whose size the framework would trust wrongly. */
+bool holdsBadBase64Attribute (const juce::XmlElement& root);
+
 /** Whether any node of the tree holds two properties of one name, as a repeated attribute gives. */
 bool repeatsAProperty (const juce::ValueTree& root);
 

@@ -168,7 +168,7 @@ void Template01AudioProcessor::setStateInformation (const void* data, int sizeIn
     // Size above 8, the magic, a length above 0, then at most the bytes present, parsed as XML.
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || !xml->hasTagName (stateType))
+    if (xml == nullptr || !xml->hasTagName (stateType) || StateChunkReading::holdsBadBase64Attribute (*xml))
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);

@@ -450,6 +450,51 @@ TEST (StateChunk, CharacterReferencesMustNameACharacter)
     EXPECT_EQ (processor.parameterManager.getValue (ParameterIds::resonance), 50.0f);
 }
 
+// An attribute "base64:x" becomes binary data of the size written before its dot; a size that its
+// characters cannot fill (a negative one would make the framework ask for 2^64 - 7 bytes) makes
+// the chunk one that is ignored. A value without a dot is no base64 and stays text.
+TEST (StateChunk, Base64AttributesMustCarryTheirSize)
+{
+    struct Case
+    {
+        const char* value;
+        bool accepted;
+    };
+
+    const Case cases[] = {
+        { "3.YmFy", true },
+        { "0.", true },
+        { "no dot", true },
+        { "4.YmFyZ", true },
+        { "-7.3", false },
+        { "12.YmFy", false },
+        { ".YmFy", false },
+        { "+3.YmFy", false },
+        { " 3.YmFy", false },
+        { "2000000000.A", false },
+        { "99999999999.YmFy", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.value);
+        const auto stateText = StateChunk::text (StateChunk::param ("RESONANCE_ID", "12.0") + "<DATA base64:blob=\"" +
+                                                 juce::String (c.value) + "\"/>");
+
+        Template01AudioProcessor processor;
+        StateChunk::restore (processor, StateChunk::make (stateText));
+        EXPECT_EQ (processor.parameterManager.getValue (ParameterIds::resonance) == 12.0f, c.accepted);
+    }
+
+    // What the framework itself writes for binary data is accepted.
+    const auto written = juce::MemoryBlock ("some binary data", 16).toBase64Encoding();
+    Template01AudioProcessor processor;
+    StateChunk::restore (processor,
+                         StateChunk::make (StateChunk::text (StateChunk::param ("RESONANCE_ID", "12.0") +
+                                                             "<DATA base64:blob=\"" + written + "\"/>")));
+    EXPECT_EQ (processor.parameterManager.getValue (ParameterIds::resonance), 12.0f);
+}
+
 TEST (StateChunk, DeclarationMayFollowBlanksOrBeLeftOut)
 {
     const auto element = "<Kestrune_1>" + StateChunk::param ("RESONANCE_ID", "12.0") + "</Kestrune_1>";
