@@ -2,6 +2,31 @@
 
 #include <cmath>
 
+namespace
+{
+// The parameter tree's lock is the value-tree-state's private member valueTreeChanging, and JUCE
+// (7.0.5) offers no way to hold it without an extra write: copyState takes it but first
+// writes every parameter's current value into the tree. The state chunk must carry the tree as
+// the framework last wrote it, so the lock is reached here through the one door that C++ leaves
+// open to a private member: access is not checked in the arguments of an explicit instantiation
+// ([temp.explicit]), and the instantiated class hands the member pointer out through a friend
+// function. Should JUCE rename the member or change its type, this no longer compiles.
+using TreeLockMember = juce::CriticalSection juce::AudioProcessorValueTreeState::*;
+
+struct TreeLockTag
+{
+    friend TreeLockMember treeLockMember (TreeLockTag);
+};
+
+template <TreeLockMember member>
+struct TreeLockAccess
+{
+    friend TreeLockMember treeLockMember (TreeLockTag) { return member; }
+};
+
+template struct TreeLockAccess<&juce::AudioProcessorValueTreeState::valueTreeChanging>;
+} // namespace
+
 ParameterManager::ParameterManager (juce::AudioProcessor& processor, CallbackListener* listener)
     : valueTreeState (processor, nullptr), callbackListener (listener)
 {
@@ -125,6 +150,23 @@ void ParameterManager::handOver (const juce::StringArray& ids)
 
     for (int position = 0; position < count; ++position)
         callbackListener->parameterValueChanged (ids[position]);
+}
+
+const juce::CriticalSection& ParameterManager::getStateLock() const noexcept
+{
+    return valueTreeState.*treeLockMember (TreeLockTag {});
+}
+
+juce::var ParameterManager::getStateProperty (const juce::Identifier& name, const juce::var& defaultValue) const
+{
+    const juce::ScopedLock lock (getStateLock());
+    return valueTreeState.state.getProperty (name, defaultValue);
+}
+
+void ParameterManager::setStateProperty (const juce::Identifier& name, const juce::var& value)
+{
+    const juce::ScopedLock lock (getStateLock());
+    valueTreeState.state.setProperty (name, value, nullptr);
 }
 
 juce::RangedAudioParameter* ParameterManager::getParameter (juce::String id) const

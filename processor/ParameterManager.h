@@ -58,6 +58,33 @@ public:
     /** The lock that guards the pending IDs. While another thread holds it, a hand-over is skipped. */
     juce::CriticalSection& getPendingLock() noexcept { return pendingLock; }
 
+    /** The parameter tree's own lock: the critical section inside the framework's value-tree-state
+        (JUCE keeps it private) that its replaceState, its copyState and its write-back of parameter
+        values into the tree hold while they touch the tree.
+
+        What it protects: the state tree, the handle valueTreeState.state and every node below it.
+        Who writes the tree: the framework's write-back of parameter values (its timer, on the
+        message thread, and the end of every replaceState), a state restore (replaceState, on the
+        host's thread) and the editor's "scale_fac_id" (setStateProperty, message thread); all of
+        them hold this lock. Setting a parameter does not write the tree: it changes the
+        parameter's atomic value and marks it for the next write-back. So a reader on any thread
+        that holds this lock (the state chunk's getStateInformation, getStateProperty) sees the
+        tree whole and unchanging.
+
+        Lock order: this lock, then the pending lock. A restore holds this lock while the framework
+        sets the restored parameters, and their listener (parameterChanged) enters the pending lock
+        inside it. Nothing that holds the pending lock ever takes this one, and the audio thread
+        never takes this one at all. */
+    const juce::CriticalSection& getStateLock() const noexcept;
+
+    /** A property of the state tree's root, read under the state lock: the editor's scale,
+        "scale_fac_id". The default when the root has no such property. */
+    juce::var getStateProperty (const juce::Identifier& name, const juce::var& defaultValue = {}) const;
+
+    /** Sets a property of the state tree's root under the state lock, without an undo manager.
+        The tree informs its listeners only when the stored value changes. */
+    void setStateProperty (const juce::Identifier& name, const juce::var& value);
+
     juce::RangedAudioParameter* getParameter (juce::String id) const;
     juce::NormalisableRange<float> getRange (juce::String id) const;
 

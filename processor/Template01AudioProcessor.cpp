@@ -1,6 +1,7 @@
 #include "Template01AudioProcessor.h"
 
 #include "ParameterTable.h"
+#include "StateChunkReading.h"
 #include "Template01AudioProcessorEditor.h"
 
 #include <array>
@@ -151,14 +152,57 @@ const juce::String Template01AudioProcessor::getProgramName (int)
 
 void Template01AudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void Template01AudioProcessor::getStateInformation (juce::MemoryBlock&)
+// The state chunk (copyXmlToBinary): the magic "VC2!", the length n of the text, the tree as
+// one line of UTF-8 XML after the default declaration and one space, and a zero byte.
+//
+// Hosts may ask for the state off the message thread (pluginval and several DAWs do), while the
+// message thread writes the tree: the framework's timer writes parameter values into it, and the
+// editor writes "scale_fac_id". Both of those writers, and a restore on any thread, hold the
+// tree's own lock (ParameterManager::getStateLock says who takes it and in which order), so the
+// tree is turned into XML while holding that lock as well. The lock adds no write: the chunk
+// carries the tree exactly as the framework last wrote it, byte for byte what an unguarded read
+// on the message thread would give. The lock is held only while the XML element is built; the
+// binary is written from the element afterwards. The audio thread never takes this lock.
+void Template01AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // The state chunk is not written yet: hosts store an empty state.
+    std::unique_ptr<juce::XmlElement> xml;
+
+    {
+        const juce::ScopedLock treeLock (parameterManager.getStateLock());
+        const juce::ValueTree tree = parameterManager.getValueTreeState().state;
+        xml = tree.createXml();
+    }
+
+    if (xml != nullptr)
+        copyXmlToBinary (*xml, destData);
 }
 
-void Template01AudioProcessor::setStateInformation (const void*, int)
+void Template01AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // The state chunk is not read yet: a restored session keeps the defaults.
+    if (StateChunkReading::holdsTextTheParserCannotTake (data, sizeInBytes))
+        return;
+
+    // Size above 8, the magic, a length above 0, then at most the bytes present, parsed as XML.
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr || !xml->hasTagName (stateType) || StateChunkReading::holdsBadBase64Attribute (*xml))
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+
+    if (!tree.isValid() || StateChunkReading::repeatsAProperty (tree))
+        return;
+
+    StateChunkReading::snapRestoredValues (tree, parameterManager);
+    StateChunkReading::keepTheValuesTheTreeDoesNotName (tree, parameterManager);
+
+    // replaceState enters the tree's lock itself (JUCE 7.0.5: a ScopedLock on the value-tree-state's
+    // critical section around the assignment), so no lock is taken around it here. Under that lock
+    // and on this thread, the framework re-links every parameter to the new tree, sets each restored
+    // value that differs from the current one with host notification (parameterChanged then enters
+    // the pending lock inside the tree's lock, the one order in which the two are ever nested), and
+    // writes the values back into the tree.
+    parameterManager.getValueTreeState().replaceState (tree);
 }
 
 bool Template01AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

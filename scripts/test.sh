@@ -13,14 +13,16 @@ cmake --build "$tsan_dir" --parallel "$KESTRUNE_JOBS" --target kestrune_concurre
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir "$tsan_dir" --output-on-failure --tests-regex '^Concurrency\.'
 
-# The preset file fuzzer, in a configuration of its own built with clang; it too runs before the
-# main suite. A bounded run over the seed corpus and what grows from it.
+# The preset file and state chunk fuzzers, in a configuration of their own built with clang; they
+# too run before the main suite. Bounded runs over the seed corpora and what grows from them.
 fuzz_dir="$KESTRUNE_ROOT/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$KESTRUNE_ROOT" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DKESTRUNE_BUILD_FUZZERS=ON -DKESTRUNE_BUILD_TESTS=OFF -DKESTRUNE_BUILD_BENCHMARKS=OFF
-cmake --build "$fuzz_dir" --target kestrune_preset_fuzzer --parallel "$KESTRUNE_JOBS"
+cmake --build "$fuzz_dir" --target kestrune_preset_fuzzer kestrune_state_fuzzer --parallel "$KESTRUNE_JOBS"
 run_fuzzer "$fuzz_dir" kestrune_preset_fuzzer "$KESTRUNE_ROOT/fuzz/corpus/presets" \
     -runs=50000 -max_total_time=120 -timeout=5
+run_fuzzer "$fuzz_dir" kestrune_state_fuzzer "$KESTRUNE_ROOT/fuzz/corpus/state" \
+    -runs=30000 -max_total_time=90 -timeout=5 -dict="$KESTRUNE_ROOT/fuzz/state.dict"
 
 build_dir="$KESTRUNE_ROOT/build-test"
 configure_and_build "$build_dir" -DKESTRUNE_WARNINGS_AS_ERRORS=ON

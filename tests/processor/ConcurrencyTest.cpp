@@ -1,8 +1,10 @@
+#include "MessageLoop.h"
 #include "ProcessorFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <random>
 #include <thread>
 
@@ -62,7 +64,153 @@ void expectEngineHoldsEveryValue (Template01AudioProcessor& processor)
     EXPECT_EQ (engine.getType(), static_cast<int> (value (ParameterIds::type)));
     EXPECT_EQ (engine.getSlope(), static_cast<int> (value (ParameterIds::slope)));
 }
+/** Whether a chunk is whole: the magic, the length of the text, the zero byte, and a tree
+    "Kestrune_1" that names every parameter once. */
+bool isWholeChunk (const juce::MemoryBlock& chunk)
+{
+    if (chunk.getSize() < 10 || std::memcmp (chunk.getData(), "VC2!", 4) != 0 || chunk[chunk.getSize() - 1] != 0)
+        return false;
+
+    const auto length = juce::ByteOrder::littleEndianInt (chunk.begin() + 4);
+    if (length != chunk.getSize() - 9)
+        return false;
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), static_cast<int> (chunk.getSize()));
+    if (xml == nullptr || !xml->hasTagName ("Kestrune_1"))
+        return false;
+
+    for (const auto& row : parameterTable())
+    {
+        int named = 0;
+        for (const auto* child : xml->getChildIterator())
+            if (child->getStringAttribute ("id") == row.id && child->hasAttribute ("value"))
+                ++named;
+        if (named != 1)
+            return false;
+    }
+
+    return true;
+}
+
+/** The chunk of a processor whose parameters are all set from one seed. */
+juce::MemoryBlock chunkWithValuesFrom (unsigned int seed)
+{
+    Template01AudioProcessor processor;
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> normalised (0.0f, 1.0f);
+    for (const auto& row : parameterTable())
+        processor.parameterManager.setValueNormalised (row.id, normalised (rng));
+    processor.parameterManager.setStateProperty ("scale_fac_id", 1.0 + seed % 3);
+    processor.parameterManager.getValueTreeState().copyState(); // the framework's write-back, now
+
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    return chunk;
+}
 } // namespace
+
+// A host reads and restores the state on threads of its own while the message thread writes the
+// tree (the editor's scale, the framework's write-back of parameter values, a restore of its own),
+// a host thread sets parameters and the audio thread runs blocks. Every chunk read is whole, and
+// nothing deadlocks; run under ThreadSanitizer, no access to the tree goes unguarded.
+TEST (Concurrency, StateReadAndRestoredOffTheMessageThreadWhileTheTreeIsWritten)
+{
+    Template01AudioProcessor processor;
+    ProcessorDriver driver (processor);
+    driver.prepare (48000.0, 64);
+
+    const juce::MemoryBlock chunks[] = { chunkWithValuesFrom (1), chunkWithValuesFrom (2), chunkWithValuesFrom (3) };
+    const juce::Identifier scaleId ("scale_fac_id");
+    constexpr int numIterations = 400;
+
+    std::atomic<bool> started { false };
+    std::atomic<bool> running { true };
+    std::atomic<int> brokenChunks { 0 };
+
+    const auto waitForStart = [&started]
+    {
+        while (!started.load())
+            std::this_thread::yield();
+    };
+
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (4, 64);
+            juce::MidiBuffer midi;
+            waitForStart();
+            while (running.load())
+            {
+                buffer.clear();
+                processor.processBlock (buffer, midi);
+            }
+        });
+
+    std::thread stateReader (
+        [&]
+        {
+            waitForStart();
+            for (int n = 0; n < numIterations; ++n)
+            {
+                juce::MemoryBlock chunk;
+                processor.getStateInformation (chunk);
+                if (!isWholeChunk (chunk))
+                    ++brokenChunks;
+            }
+        });
+
+    std::thread stateRestorer (
+        [&]
+        {
+            waitForStart();
+            for (int n = 0; n < numIterations / 4; ++n)
+            {
+                const auto& chunk = chunks[n % 2];
+                processor.setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
+            }
+        });
+
+    ParameterWriter automation (processor.parameterManager,
+                                { ParameterIds::input, ParameterIds::start, ParameterIds::end, ParameterIds::slope },
+                                7);
+    std::thread host (
+        [&]
+        {
+            waitForStart();
+            automation.run (numIterations * 4);
+        });
+
+    // The message thread: the editor's scale and a control, the framework's write-back of
+    // parameter values (its timer, and copyState, which writes back the same way), and a restore.
+    started = true;
+    std::mt19937 rng (9);
+    std::uniform_real_distribution<float> normalised (0.0f, 1.0f);
+    for (int n = 0; n < numIterations; ++n)
+    {
+        processor.parameterManager.setStateProperty (scaleId, 1.0 + (n % 201) / 100.0);
+        processor.parameterManager.setValueNormalised (ParameterIds::resonance, normalised (rng));
+        if (n % 4 == 0)
+            processor.parameterManager.getValueTreeState().copyState();
+        if (n % 50 == 0)
+            processor.setStateInformation (chunks[2].getData(), static_cast<int> (chunks[2].getSize()));
+        dispatchPendingMessages();
+    }
+
+    stateReader.join();
+    stateRestorer.join();
+    host.join();
+    running = false;
+    audio.join();
+
+    EXPECT_EQ (brokenChunks.load(), 0);
+
+    // Afterwards the state is whole, and one more block brings every last value to the engine.
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    EXPECT_TRUE (isWholeChunk (chunk));
+    driver.runSilentBlock();
+    expectEngineHoldsEveryValue (processor);
+}
 
 TEST (Concurrency, ChangesFromTwoThreadsWhileBlocksRunAllReachTheEngine)
 {
