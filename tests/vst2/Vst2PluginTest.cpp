@@ -310,26 +310,44 @@ TEST_F (Vst2Plugin, ProcessesTheMainInputUnderTheSidechain)
     quiet->mainsChanged (false);
 }
 
+// The chunk comes from a processor of our own whose parameters were moved and written back into
+// its tree; the effect restores it, gives it back unchanged, and another effect restores that.
 TEST_F (Vst2Plugin, RoundTripsItsStateChunk)
 {
     const auto& table = parameterTable();
-    const float values[] = { 0.8f, 0.2f, 0.9f, 0.35f, 0.6f, 0.1f, 0.95f, 0.3f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f };
-    static_assert (std::size (values) == static_cast<size_t> (numParameters));
+    const float moved[] = { 0.8f, 0.2f, 0.9f, 0.35f, 0.6f, 0.1f, 0.95f, 0.3f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f };
+    static_assert (std::size (moved) == static_cast<size_t> (numParameters));
 
-    for (int index = 0; index < numParameters; ++index)
-        host->setParameter (index, values[index]);
+    Template01AudioProcessor source;
+    for (size_t i = 0; i < table.size(); ++i)
+        source.parameterManager.setValueNormalised (table[i].id, moved[i]);
+    source.parameterManager.getValueTreeState().copyState(); // the framework's write-back, now
 
-    const auto chunk = host->getChunk();
+    juce::MemoryBlock written;
+    source.getStateInformation (written);
+    const auto* bytes = static_cast<const char*> (written.getData());
+    const std::vector<char> chunk (bytes, bytes + written.getSize());
 
     // The state chunk: the magic, the text's length, the text and a terminating zero.
     ASSERT_GT (chunk.size(), 8u);
     EXPECT_EQ (std::string (chunk.data(), 4), "VC2!");
     EXPECT_EQ (chunk.back(), 0);
 
+    host->setChunk (chunk);
+
+    for (int index = 0; index < numParameters; ++index)
+    {
+        const auto& id = table[static_cast<size_t> (index)].id;
+        EXPECT_NEAR (host->getParameter (index), source.parameterManager.getValueNormalised (id), 1.0e-6f) << id;
+    }
+
+    const auto given = host->getChunk();
+    EXPECT_EQ (given, chunk);
+
     auto restored = loadEffect();
     ASSERT_NE (restored, nullptr);
     restored->open();
-    restored->setChunk (chunk);
+    restored->setChunk (given);
 
     for (int index = 0; index < numParameters; ++index)
         EXPECT_NEAR (restored->getParameter (index), host->getParameter (index), 1.0e-6f)
