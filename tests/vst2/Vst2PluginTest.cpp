@@ -48,10 +48,9 @@ std::unique_ptr<Vst2Host> loadEffect()
     return host;
 }
 
-/** Opens the effect and resumes it at the test's sample rate and block size. */
-void openAndResume (Vst2Host& host)
+/** Resumes an opened effect at the test's sample rate and block size: the plug-in prepares. */
+void resume (Vst2Host& host)
 {
-    host.open();
     host.setSampleRate (static_cast<float> (sampleRate));
     host.setBlockSize (blockSize);
     host.mainsChanged (true);
@@ -188,9 +187,7 @@ TEST_F (Vst2Plugin, ListsTheThirteenParametersOfTheTable)
 
 TEST_F (Vst2Plugin, AnswersTheBypassRequestAndPassesTheAudioThrough)
 {
-    host->setSampleRate (static_cast<float> (sampleRate));
-    host->setBlockSize (blockSize);
-    host->mainsChanged (true);
+    resume (*host);
 
     EXPECT_EQ (host->setBypass (true), 1);
 
@@ -229,10 +226,9 @@ TEST_F (Vst2Plugin, ProcessesTheMainInputUnderTheSidechain)
     reference.setRateAndBufferSizeDetails (sampleRate, blockSize);
     reference.prepareToPlay (sampleRate, blockSize);
 
-    host->setSampleRate (static_cast<float> (sampleRate));
-    host->setBlockSize (blockSize);
-    host->mainsChanged (true);
-    openAndResume (*quiet);
+    resume (*host);
+    quiet->open();
+    resume (*quiet);
 
     struct Setting
     {
