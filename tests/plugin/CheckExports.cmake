@@ -1,4 +1,4 @@
-# Fails unless the plug-in binary exports the VST3 entry points, and nothing else of its own.
+# Fails unless the plug-in binary exports exactly the given entry points, and nothing else of its own.
 # NM: the nm program. MODULE: the plug-in's shared library. EXPORTS: the names it must export.
 
 execute_process(COMMAND "${NM}" -D --defined-only "${MODULE}"
