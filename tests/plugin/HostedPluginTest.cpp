@@ -1,3 +1,4 @@
+#include "OutputComparison.h"
 #include "ParameterTable.h"
 #include "Template01AudioProcessor.h"
 
@@ -277,14 +278,8 @@ TEST_F (HostedPlugin, RunsAudioThroughTheGainsAndTheEngineWithASidechain)
         reference.processBlock (referenceBuffer, midi);
         untouched.processBlock (untouchedBuffer, midi);
 
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < blockSize; ++i)
-            {
-                ASSERT_EQ (hostedBuffer.getSample (channel, i), referenceBuffer.getSample (channel, i))
-                    << "block " << block << " channel " << channel << " sample " << i;
-                if (hostedBuffer.getSample (channel, i) != untouchedBuffer.getSample (channel, i))
-                    ++samplesThatDifferFromDefaults;
-            }
+        ASSERT_TRUE (mainOutputsMatch (hostedBuffer, referenceBuffer, untouchedBuffer, samplesThatDifferFromDefaults))
+            << "block " << block;
     }
 
     // The settings reached the hosted engine, and the settled output carries signal.
