@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Analyser.h"
 #include "BiquadCascade.h"
 #include "EnvelopeFollower.h"
 #include "OrvaneDisplaySources.h"
 #include "SmoothedGain.h"
 #include "Smoother.h"
-#include "SpectrumAnalyser.h"
 
 #include <array>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "SpectrumAnalyser.h"
+#include "Analyser.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
