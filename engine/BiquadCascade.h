@@ -55,12 +55,7 @@ public:
 
     /** Sets the cutoff from terms computed by this or another cascade, and recomputes the
         coefficients; terms made at another sample rate or q are computed anew. */
-    void setCutoff (const CutoffTerms& terms) noexcept
-    {
-        cutoff = terms.cutoff;
-        const bool shared = terms.sampleRate == sampleRate && terms.bandwidthTerm == bandwidthTerm;
-        updateCoefficients (shared ? terms : makeCutoffTerms (cutoff));
-    }
+    void setCutoff (const CutoffTerms& terms) noexcept { publishCoefficients (terms.cutoff, makeCoefficients (terms)); }
 
     /** Sets the resonance (the reciprocal of a bandwidth in octaves) and recomputes the coefficients. */
     void setQ (double newQ) noexcept;
@@ -72,7 +67,10 @@ public:
     void setSlope (int newSlope) noexcept;
 
     /** Computes one coefficient set and writes it into all eight sections, under the lock. */
-    void updateCoefficients() noexcept { updateCoefficients (makeCutoffTerms (cutoff)); }
+    void updateCoefficients() noexcept
+    {
+        publishCoefficients (cutoff, completeCoefficients (makeCutoffTerms (cutoff)));
+    }
 
     /** Filters one stereo sample in place. */
     void process (double& left, double& right) noexcept { process (coefficients, left, right); }
@@ -142,14 +140,6 @@ private:
         next.b0 = numerator * 0.5;
         next.b2 = next.b0;
         return next;
-    }
-
-    /** Completes the coefficient set from the shared terms and writes it, under the lock. */
-    void updateCoefficients (const CutoffTerms& terms) noexcept
-    {
-        const BiquadCoefficients next = completeCoefficients (terms);
-        const std::lock_guard<std::mutex> lock (coefficientLock);
-        coefficients = next;
     }
 
     /** Recomputes the q-dependent factor of alpha; q changes rarely, the cutoff every sample. */

@@ -84,9 +84,10 @@ void Kestrune::processBlock (
         double* const l = left + runStart;
         double* const r = right + runStart;
         const double* const s = sidechainLevels + runStart;
+        const double* const second = numInputChannels == 2 ? r : l; // a mono input feeds both filter channels
 
         for (int i = 0; i < count; ++i)
-            cutoffs[at (i)] = nextCutoff (l[i], numInputChannels == 2 ? r[i] : l[i], s[i]);
+            cutoffs[at (i)] = nextCutoff (l[i], second[i], s[i]);
 
         for (int i = 0; i < count; ++i)
         {
@@ -99,7 +100,7 @@ void Kestrune::processBlock (
         for (int i = 0; i < count; ++i)
         {
             const double b = l[i];
-            const double c = numInputChannels == 2 ? r[i] : b;
+            const double c = second[i];
             filterAndMix (l[i], r[i], b, c, highpassSets[at (i)], lowpassSets[at (i)]);
         }
 
