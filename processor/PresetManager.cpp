@@ -137,34 +137,29 @@ PresetManager::~PresetManager()
 //==============================================================================
 void PresetManager::load()
 {
-    loadChooser->launch (
-        [manager = juce::WeakReference<PresetManager> (this)] (const std::string& path)
-        {
-            if (manager == nullptr || path.empty())
-                return;
-
-            juce::MessageManager::callAsync (
-                [manager, path]
-                {
-                    if (auto* alive = manager.get())
-                        alive->finishDeferredLoad (path);
-                });
-        });
+    launchDeferred (*loadChooser, &PresetManager::finishDeferredLoad);
 }
 
 void PresetManager::save()
 {
-    saveChooser->launch (
-        [manager = juce::WeakReference<PresetManager> (this)] (const std::string& path)
+    launchDeferred (*saveChooser, &PresetManager::finishDeferredSave);
+}
+
+void PresetManager::launchDeferred (PresetFileChooser& chooser, void (PresetManager::*finish) (const std::string&))
+{
+    // The chosen path is used in a later message-thread call, which does nothing once the
+    // manager is gone.
+    chooser.launch (
+        [manager = juce::WeakReference<PresetManager> (this), finish] (const std::string& path)
         {
             if (manager == nullptr || path.empty())
                 return;
 
             juce::MessageManager::callAsync (
-                [manager, path]
+                [manager, finish, path]
                 {
                     if (auto* alive = manager.get())
-                        alive->finishDeferredSave (path);
+                        (alive->*finish) (path);
                 });
         });
 }

@@ -105,6 +105,8 @@ private:
     int findCurrentPosition() const;
     void stepTo (int position);
 
+    /** Opens a dialog; its chosen path goes to `finish` in a deferred step. */
+    void launchDeferred (PresetFileChooser& chooser, void (PresetManager::*finish) (const std::string&));
     void finishDeferredLoad (const std::string& path);
     void finishDeferredSave (const std::string& path);
     void notifyDeferredStepFinished();
