@@ -2,16 +2,10 @@
 
 #ifdef _WIN32
 
+#include "WindowsHeaders.h"
 #include "WindowsText.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <shlobj.h>
-#include <windows.h>
 
 // The shell gives the path in the ANSI code page; the preset code works in UTF-8.
 std::string CommonAppDataFolder::getPath()

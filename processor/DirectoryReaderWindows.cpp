@@ -2,15 +2,8 @@
 
 #ifdef _WIN32
 
+#include "WindowsHeaders.h"
 #include "WindowsText.h"
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 
 // The POSIX directory interface over the wide find functions. FindFirstFileExW already returns
 // the first entry, so the handle keeps it until the first read.

@@ -1,0 +1,15 @@
+#pragma once
+
+// The Windows API, as the platform layer includes it: without the min and max macros and
+// without the rarely used parts of windows.h.
+#ifdef _WIN32
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#endif
