@@ -1,3 +1,4 @@
+#include "LayoutCases.h"
 #include "OutputComparison.h"
 #include "ParameterTable.h"
 #include "Template01AudioProcessor.h"
@@ -64,15 +65,6 @@ protected:
     std::unique_ptr<juce::AudioPluginInstance> instance;
 };
 
-juce::AudioProcessor::BusesLayout
-makeLayout (const AudioChannelSet& mainIn, const AudioChannelSet& mainOut, const AudioChannelSet& sidechain)
-{
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (mainIn);
-    layout.inputBuses.add (sidechain);
-    layout.outputBuses.add (mainOut);
-    return layout;
-}
 } // namespace
 
 TEST_F (HostedPlugin, DescribesItselfAsAnEffect)
@@ -109,28 +101,7 @@ TEST_F (HostedPlugin, OffersTheThreeBuses)
 // every bus; the refusal of a disabled main bus is checked on the processor itself.
 TEST_F (HostedPlugin, AcceptsAndRefusesLayouts)
 {
-    struct Case
-    {
-        const char* name;
-        AudioChannelSet mainIn, mainOut, sidechain;
-        bool accepted;
-    };
-
-    const auto mono = AudioChannelSet::mono();
-    const auto stereo = AudioChannelSet::stereo();
-    const auto surround = AudioChannelSet::create5point1();
-
-    const Case cases[] = {
-        { "mono in, mono out", mono, mono, stereo, true },
-        { "stereo in, stereo out", stereo, stereo, stereo, true },
-        { "mono in, stereo out", mono, stereo, stereo, false },
-        { "stereo in, mono out", stereo, mono, stereo, false },
-        { "5.1 main", surround, surround, stereo, false },
-        { "side-chain mono", stereo, stereo, mono, true },
-        { "side-chain disabled", stereo, stereo, AudioChannelSet::disabled(), true },
-        { "mono main, side-chain disabled", mono, mono, AudioChannelSet::disabled(), true },
-        { "side-chain 5.1", stereo, stereo, surround, true },
-    };
+    const auto cases = layoutCasesWithEnabledMainBuses();
 
     for (const auto& c : cases)
         EXPECT_EQ (instance->checkBusesLayoutSupported (makeLayout (c.mainIn, c.mainOut, c.sidechain)), c.accepted)

@@ -1,26 +1,12 @@
 #!/usr/bin/env bash
 # Loads the bundle with Ardour's VST3 scanner and checks what it indexed.
 # Usage: ardour-scan.sh <ardour-vst3-scanner> <Kestrune.vst3>
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/ardour-scanner.sh"
 
 scanner="$1"
 bundle="$2"
 
-# The scanner writes its cache under the home folder; keep it out of the real one.
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-
-output="$(HOME="$scratch" XDG_CACHE_HOME="$scratch/cache" \
-    LD_LIBRARY_PATH="$(dirname "$scanner")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
-    timeout 60 "$scanner" --force --verbose "$bundle" 2>&1)"
-echo "$output"
-
-expect() {
-    if ! grep -qF -- "$1" <<<"$output"; then
-        echo "missing from the scanner's output: $1"
-        exit 1
-    fi
-}
+scan "$scanner" --force --verbose "$bundle"
 
 expect "Found Plugin: Kestrune"
 expect "FactoryInfo: 'Orvane Audio'"

@@ -1,4 +1,5 @@
 #include "AllocationCounter.h"
+#include "LayoutCases.h"
 #include "ProcessorFixture.h"
 #include "Template01AudioProcessorEditor.h"
 
@@ -32,16 +33,6 @@ juce::StringArray tableIds()
     for (const auto& row : parameterTable())
         ids.add (row.id);
     return ids;
-}
-
-juce::AudioProcessor::BusesLayout
-makeLayout (const AudioChannelSet& mainIn, const AudioChannelSet& mainOut, const AudioChannelSet& sidechain)
-{
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (mainIn);
-    layout.inputBuses.add (sidechain);
-    layout.outputBuses.add (mainOut);
-    return layout;
 }
 
 /** The signal road written out by hand: input gain, engine and output gain, with the engine and
@@ -145,33 +136,15 @@ TEST (Processor, DeclaresThreeStereoBuses)
 
 TEST (Processor, LayoutRule)
 {
-    struct Case
-    {
-        const char* name;
-        AudioChannelSet mainIn, mainOut, sidechain;
-        bool accepted;
-    };
-
-    const auto mono = AudioChannelSet::mono();
+    // A disabled main bus, which a VST3 host's wrapper never passes on, is refused here; a
+    // side-chain of discrete channels, which VST3 speaker arrangements cannot carry, is accepted.
     const auto stereo = AudioChannelSet::stereo();
     const auto none = AudioChannelSet::disabled();
-    const auto surround = AudioChannelSet::create5point1();
-
-    const Case cases[] = {
-        { "mono in, mono out", mono, mono, stereo, true },
-        { "stereo in, stereo out", stereo, stereo, stereo, true },
-        { "mono in, stereo out", mono, stereo, stereo, false },
-        { "stereo in, mono out", stereo, mono, stereo, false },
-        { "main input disabled", none, stereo, stereo, false },
-        { "main output disabled", stereo, none, stereo, false },
-        { "both main buses disabled", none, none, stereo, false },
-        { "5.1 main", surround, surround, stereo, false },
-        { "three channels", AudioChannelSet::createLCR(), AudioChannelSet::createLCR(), stereo, false },
-        { "side-chain disabled", stereo, stereo, none, true },
-        { "side-chain mono", mono, mono, mono, true },
-        { "side-chain 5.1", stereo, stereo, surround, true },
-        { "side-chain discrete 3", stereo, stereo, AudioChannelSet::discreteChannels (3), true },
-    };
+    auto cases = layoutCasesWithEnabledMainBuses();
+    cases.push_back ({ "main input disabled", none, stereo, stereo, false });
+    cases.push_back ({ "main output disabled", stereo, none, stereo, false });
+    cases.push_back ({ "both main buses disabled", none, none, stereo, false });
+    cases.push_back ({ "side-chain discrete 3", stereo, stereo, AudioChannelSet::discreteChannels (3), true });
 
     Template01AudioProcessor processor;
 
