@@ -2,7 +2,6 @@
 
 #include "ParameterTable.h"
 #include "StateChunkReading.h"
-#include "Template01AudioProcessorEditor.h"
 
 #include <array>
 #include <cmath>
@@ -123,10 +122,8 @@ bool Template01AudioProcessor::producesMidi() const
     return JucePlugin_ProducesMidiOutput;
 }
 
-juce::AudioProcessorEditor* Template01AudioProcessor::createEditor()
-{
-    return new Template01AudioProcessorEditor (*this);
-}
+// createEditor is defined beside the editor (editor/CreateEditor.cpp), so that this library
+// links nothing of the GUI; binaries without the editor use processor/NoEditor.cpp.
 
 bool Template01AudioProcessor::hasEditor() const
 {

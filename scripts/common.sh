@@ -8,7 +8,7 @@ KESTRUNE_JOBS="${KESTRUNE_JOBS:-$(nproc)}"
 
 # Debian packages the build needs. JUCE's recommended packages (fst-dev, lv2-dev) are not wanted.
 KESTRUNE_BUILD_PACKAGES=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config ccache
     juce-modules-source
 )
 

@@ -1,7 +1,6 @@
 #include "AllocationCounter.h"
 #include "LayoutCases.h"
 #include "ProcessorFixture.h"
-#include "Template01AudioProcessorEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -110,11 +109,6 @@ TEST (Processor, IdentityAndHostAnswers)
     EXPECT_TRUE (processor.hasEditor());
     EXPECT_EQ (processor.stateType, juce::String ("Kestrune_1"));
     EXPECT_EQ (processor.parameterManager.getValueTreeState().state.getType().toString(), juce::String ("Kestrune_1"));
-
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    ASSERT_NE (dynamic_cast<Template01AudioProcessorEditor*> (editor.get()), nullptr);
-    EXPECT_EQ (editor->getWidth(), 420);
-    EXPECT_EQ (editor->getHeight(), 435);
 }
 
 TEST (Processor, DeclaresThreeStereoBuses)
