@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "AudioThreadCounter.h"
 #include "EngineReferenceModel.h"
 #include "Kestrune.h"
 #include "NoDenormals.h"
@@ -452,14 +452,17 @@ INSTANTIATE_TEST_SUITE_P (SampleRates,
                           OutputStaysClean,
                           testing::Values (8000.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0));
 
-TEST (Engine, ProcessBlockAndSettersAllocateNothing)
+TEST (Engine, ProcessBlockAndSettersNeverAllocateFreeOrLock)
 {
+    if (!AudioThreadCounter::isAvailable())
+        GTEST_SKIP() << "a sanitizer run-time replaces the counted functions";
+
     Kestrune engine;
     engine.prepare (48000.0);
     std::mt19937 rng (4);
     std::uniform_real_distribution<double> noise (-1.0, 1.0);
 
-    const ScopedAllocationCounter allocations;
+    const AudioThreadCounter counter;
     for (int n = 0; n < 48000; ++n) // many analyser frames
     {
         if (n % 5000 == 0)
@@ -488,6 +491,6 @@ TEST (Engine, ProcessBlockAndSettersAllocateNothing)
         engine.processBlock (left.data(), right.data(), sidechain.data(), 2, static_cast<int> (left.size()));
     }
     engine.prepare (96000.0);
-    EXPECT_EQ (allocations.getCount(), 0u);
+    EXPECT_EQ (counter.counts(), AudioThreadCounts {});
 }
 } // namespace
