@@ -19,6 +19,8 @@ KESTRUNE_TEST_PACKAGES=(
     ardour
     clang libclang-rt-14-dev
 )
+# The GUI tests draw their texts in DejaVu Sans Condensed, loaded from its file.
+KESTRUNE_TEST_PACKAGES+=(fonts-dejavu-extra)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
