@@ -1,9 +1,20 @@
 #include "ControlTestSupport.h"
 
 #include "BinaryData.h"
+#include "OrvaneComboBoxControl.h"
+#include "OrvaneResourceLoading.h"
 
 namespace kestrune::test
 {
+void setUpAsSlopeBox (OrvaneComboBoxControl& box, int selectedId)
+{
+    box.setFont (orvane::createFont (BinaryData::small_ttf, BinaryData::small_ttfSize), 15);
+    box.addItemList ({ "12 db", "24 db", "36 db", "48 db" }, 1);
+    box.setSelectedId (selectedId, juce::dontSendNotification);
+    box.setBounds (0, 0, 104, 30);
+    box.setVisible (true);
+}
+
 testing::AssertionResult colourNear (juce::Colour actual, juce::Colour expected, int tolerance)
 {
     const auto distance = [] (juce::uint8 a, juce::uint8 b)

@@ -7,8 +7,14 @@
 
 #include <atomic>
 
+class OrvaneComboBoxControl;
+
 namespace kestrune::test
 {
+/** Sets a choice box up as the editor's SLOPE box: the small font at 15, the four slopes,
+    104 by 30, showing. */
+void setUpAsSlopeBox (OrvaneComboBoxControl& box, int selectedId);
+
 /** Whether a colour is within tolerance of another in every channel. */
 testing::AssertionResult colourNear (juce::Colour actual, juce::Colour expected, int tolerance = 3);
 

@@ -26,14 +26,7 @@ juce::Label& textLabelOf (juce::ComboBox& box)
 // The editor's SLOPE box: the small font at 15, four items, 104 by 30.
 struct ComboBoxFixture : ProcessorFixture
 {
-    ComboBoxFixture()
-    {
-        box.setFont (orvane::createFont (BinaryData::small_ttf, BinaryData::small_ttfSize), 15);
-        box.addItemList ({ "12 db", "24 db", "36 db", "48 db" }, 1);
-        box.setSelectedId (1, juce::dontSendNotification);
-        box.setBounds (0, 0, 104, 30);
-        box.setVisible (true);
-    }
+    ComboBoxFixture() { setUpAsSlopeBox (box, 1); }
 
     OrvaneComboBoxControl box { state(), "SLOPE_ID" };
 };
