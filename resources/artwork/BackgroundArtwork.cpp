@@ -270,7 +270,7 @@ namespace
         const auto numberFont = fontOf (typefaces.small, 7.6, 0.02f);
         const auto unitFont = fontOf (typefaces.book, 5.6, 0.04f);
         const juce::Colour ink (0xFF494B55);
-        const float right = toX (418.6);
+        const float right = toX (417.4);
         const float numberCap = capHeight (numberFont);
         const float unitGap = toLength (0.9);
 
@@ -311,6 +311,26 @@ namespace
             g.setColour (juce::Colours::white.withAlpha (0.28f));
             g.fillRect (column + 1, top, 1, height);
         }
+    }
+
+    // The editor fills a strip of about half a unit beside the picture with its light grey: a
+    // rim of the same grey down both edges, with a shadow line inside it, makes the strip part
+    // of a frame.
+    void drawSideRims (juce::Graphics& g)
+    {
+        const juce::Colour rim (0xFFE8E9EB);
+        for (const int x : { 0, pictureWidth - 2 })
+        {
+            g.setColour (rim);
+            g.fillRect (x, 0, 2, pictureHeight);
+        }
+
+        g.setColour (juce::Colours::black.withAlpha (0.22f));
+        g.fillRect (2, headerBottom, 1, pictureHeight - headerBottom);
+        g.fillRect (pictureWidth - 3, headerBottom, 1, pictureHeight - headerBottom);
+        g.setColour (juce::Colours::black.withAlpha (0.08f));
+        g.fillRect (2, 0, 1, headerBottom);
+        g.fillRect (pictureWidth - 3, 0, 1, headerBottom);
     }
 
     void drawFooterDetails (juce::Graphics& g)
@@ -355,6 +375,7 @@ juce::Image drawBackground (const Typefaces& typefaces)
         drawDecibelScale (g, typefaces);
         drawPanelDetails (g);
         drawFooterDetails (g);
+        drawSideRims (g);
     }
 
     return picture;
