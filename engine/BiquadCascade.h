@@ -44,12 +44,23 @@ public:
     /** Computes the type-independent terms of a cutoff in Hz, kept below half the sample rate. */
     CutoffTerms makeCutoffTerms (double newCutoff) const noexcept
     {
+        const double w0 = cutoffAngle (newCutoff);
+        return makeCutoffTerms (newCutoff, std::sin (w0), std::cos (w0));
+    }
+
+    /** The angle w0 of a cutoff in Hz, kept below half the sample rate. */
+    double cutoffAngle (double newCutoff) const noexcept
+    {
         const double limit = sampleRate * maximumCutoffRatio;
-        const double w0 = (newCutoff < limit ? newCutoff : limit) * twoPi / sampleRate;
-        const double alpha = std::sin (w0) * bandwidthTerm;
-        const double c = std::cos (w0);
+        return (newCutoff < limit ? newCutoff : limit) * twoPi / sampleRate;
+    }
+
+    /** The type-independent terms of a cutoff from the sine and cosine of its angle. */
+    CutoffTerms makeCutoffTerms (double newCutoff, double sinW0, double cosW0) const noexcept
+    {
+        const double alpha = sinW0 * bandwidthTerm;
         const double a0 = 1.0 + alpha;
-        return { newCutoff, sampleRate, bandwidthTerm, c, a0, c * (-2.0) / a0, (1.0 - alpha) / a0 };
+        return { newCutoff, sampleRate, bandwidthTerm, cosW0, a0, cosW0 * (-2.0) / a0, (1.0 - alpha) / a0 };
     }
 
     /** Sets the cutoff in Hz and recomputes the coefficients. */
@@ -131,7 +142,6 @@ public:
     BiquadSection getSection (int index) const noexcept;
     const SlopeSelector& getSlopeSelector() const noexcept { return slopeSelector; }
 
-private:
     /** Completes the coefficient set from the type-independent terms. */
     BiquadCoefficients completeCoefficients (const CutoffTerms& terms) const noexcept
     {
@@ -148,6 +158,16 @@ private:
         return next;
     }
 
+    /** The four stages' states, left and right, for a block path that filters them itself. */
+    std::array<StereoBiquadStage, SlopeSelector::numStages>& getStages() noexcept { return stages; }
+
+    /** The slope weights, for a block path that steps them itself. */
+    SlopeSelector& getSlopeSelector() noexcept { return slopeSelector; }
+
+    /** The q-dependent factor of alpha. */
+    double getBandwidthTerm() const noexcept { return bandwidthTerm; }
+
+private:
     /** Recomputes the q-dependent factor of alpha; q changes rarely, the cutoff every sample. */
     void updateBandwidthTerm() noexcept;
 

@@ -1,0 +1,37 @@
+// Compiled for AVX: called only when QuadFilter::hasAvx() is true, and shares no inline code
+// with the rest of the engine (see QuadFilter.h).
+#include "QuadFilterKernel.h"
+
+#include <immintrin.h>
+
+namespace
+{
+/** Four lanes in one AVX register: high-pass left and right, low-pass left and right. */
+struct AvxQuad
+{
+    __m256d lanes;
+
+    static AvxQuad load (const double* p) noexcept { return { _mm256_load_pd (p) }; }
+    static AvxQuad broadcast (double v) noexcept { return { _mm256_set1_pd (v) }; }
+    static AvxQuad zero() noexcept { return { _mm256_setzero_pd() }; }
+    static AvxQuad pairs (double left, double right) noexcept { return { _mm256_set_pd (right, left, right, left) }; }
+    static AvxQuad halves (double high, double low) noexcept { return { _mm256_set_pd (low, low, high, high) }; }
+
+    void store (double* p) const noexcept { _mm256_store_pd (p, lanes); }
+    void sumOfHalves (double& left, double& right) const noexcept
+    {
+        const __m128d sum = _mm_add_pd (_mm256_castpd256_pd128 (lanes), _mm256_extractf128_pd (lanes, 1));
+        left = _mm_cvtsd_f64 (sum);
+        right = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
+    }
+
+    friend AvxQuad operator+ (AvxQuad a, AvxQuad b) noexcept { return { _mm256_add_pd (a.lanes, b.lanes) }; }
+    friend AvxQuad operator- (AvxQuad a, AvxQuad b) noexcept { return { _mm256_sub_pd (a.lanes, b.lanes) }; }
+    friend AvxQuad operator* (AvxQuad a, AvxQuad b) noexcept { return { _mm256_mul_pd (a.lanes, b.lanes) }; }
+};
+} // namespace
+
+void QuadFilter::filterAvx (const Run& run, State& state) noexcept
+{
+    filterRun<AvxQuad> (run, state);
+}
