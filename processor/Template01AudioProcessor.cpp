@@ -152,25 +152,20 @@ void Template01AudioProcessor::changeProgramName (int, const juce::String&) {}
 // The state chunk (copyXmlToBinary): the magic "VC2!", the length n of the text, the tree as
 // one line of UTF-8 XML after the default declaration and one space, and a zero byte.
 //
-// Hosts may ask for the state off the message thread (pluginval and several DAWs do), while the
-// message thread writes the tree: the framework's timer writes parameter values into it, and the
-// editor writes "scale_fac_id". Both of those writers, and a restore on any thread, hold the
-// tree's own lock (ParameterManager::getStateLock says who takes it and in which order), so the
-// tree is turned into XML while holding that lock as well. The lock adds no write: the chunk
-// carries the tree exactly as the framework last wrote it, byte for byte what an unguarded read
-// on the message thread would give. The lock is held only while the XML element is built; the
-// binary is written from the element afterwards. The audio thread never takes this lock.
+// The chunk holds every parameter's current value. The framework writes values into its tree
+// only on its timer, every 20 to 500 ms on the message thread, so a save right after a change, or
+// from a host that renders offline without running the message loop, would otherwise store the
+// values of before. copyState writes the values that changed into the tree and copies it, all
+// under the tree's own lock; a settled tree is not touched, so its chunk keeps its bytes.
+//
+// Hosts may ask for the state off the message thread (pluginval and several DAWs do) while the
+// message thread writes the tree (the framework's timer, the editor's "scale_fac_id"); every writer
+// holds that lock (ParameterManager::getStateLock says who takes it and in which order). The lock
+// is held only while the tree is copied; the XML and the binary are made from the copy afterwards.
+// The audio thread never takes this lock.
 void Template01AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    std::unique_ptr<juce::XmlElement> xml;
-
-    {
-        const juce::ScopedLock treeLock (parameterManager.getStateLock());
-        const juce::ValueTree tree = parameterManager.getValueTreeState().state;
-        xml = tree.createXml();
-    }
-
-    if (xml != nullptr)
+    if (const auto xml = parameterManager.getValueTreeState().copyState().createXml())
         copyXmlToBinary (*xml, destData);
 }
 
