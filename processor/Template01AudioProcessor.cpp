@@ -18,6 +18,12 @@ double sidechainLevel (const float* const* channels, int numChannels, int sample
 
     return numChannels > 0 ? sum / numChannels : sum;
 }
+
+/** An input sample widened to double; a sample that is not finite counts as silence. */
+double finiteOrZero (float sample) noexcept
+{
+    return std::isfinite (sample) ? static_cast<double> (sample) : 0.0;
+}
 } // namespace
 
 juce::AudioProcessor::BusesProperties Template01AudioProcessor::makeBuses()
@@ -49,15 +55,30 @@ void Template01AudioProcessor::prepareToPlay (double sampleRate, int)
     engine.prepare (sampleRate);
     inputGain.setSampleRate (sampleRate);
     outputGain.setSampleRate (sampleRate);
+    bypassFade.setSampleRate (sampleRate);
 }
 
 void Template01AudioProcessor::releaseResources() {}
 
 void Template01AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    process (buffer, false);
+}
+
+// The host's bypass: the format wrappers call this instead of processBlock while the host bypasses
+// the plug-in. The parameters and the engine keep running on the input, and the output fades to
+// the dry input; once the fade is over the input stays in the buffer untouched.
+void Template01AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    process (buffer, true);
+}
+
+void Template01AudioProcessor::process (juce::AudioBuffer<float>& buffer, bool bypassed)
+{
     const juce::ScopedNoDenormals noDenormals;
 
     parameterManager.dispatchPendingChanges();
+    bypassFade.setBypassed (bypassed);
 
     // The main input's channels are also the main output's: the block is processed in place.
     // A buffer narrower than the layout is read only as far as it reaches.
@@ -100,6 +121,18 @@ void Template01AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
         {
             const int n = runStart + i;
             outputGain.processStereo (l[at (i)], r[at (i)]);
+
+            const double dry = bypassFade.nextDryWeight();
+            if (dry == 1.0)
+                continue; // bypassed: the input stays in place, bit for bit
+
+            if (dry != 0.0)
+            {
+                l[at (i)] = (1.0 - dry) * l[at (i)] + dry * finiteOrZero (left[n]);
+                if (right != nullptr)
+                    r[at (i)] = (1.0 - dry) * r[at (i)] + dry * finiteOrZero (right[n]);
+            }
+
             left[n] = static_cast<float> (l[at (i)]);
             if (right != nullptr)
                 right[n] = static_cast<float> (r[at (i)]);

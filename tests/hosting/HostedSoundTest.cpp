@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 // What a user hears and keeps, through both built plug-ins as hosts load them: the built
 // Kestrune.vst3 through JUCE's VST3 hosting and the VST 2.4 library through our own host.
 
@@ -39,6 +41,44 @@ TEST_P (HostedSound, StateSavedRightAfterEveryChangeHoldsTheNewValues)
     const auto result = renderStaleSave (*saved, *restored);
     for (const auto& wrong : result.wrong)
         ADD_FAILURE() << wrong;
+}
+
+// The host's bypass on and off with a 100 Hz sine at -1 dBFS: neither way clicks, the bypassed
+// output is the input, and leaving the bypass lands on what an instance that was never bypassed
+// plays, also for an instance bypassed since it was loaded.
+TEST_P (HostedSound, BypassFadesBothWaysOverTheRunningEngine)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<juce::String, float>> settings;
+        bool fromLoad;
+    };
+    const Case cases[] = {
+        { "defaults", {}, false },
+        { "flipped, resonance 100 %", { { ParameterIds::flip, 1.0f }, { ParameterIds::resonance, 100.0f } }, false },
+        { "bypassed since load", {}, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto effect = load(), neverBypassed = load();
+        ASSERT_TRUE (effect != nullptr && neverBypassed != nullptr);
+
+        BypassCycle cycle;
+        cycle.settings = c.settings;
+        cycle.bypassedFromLoad = c.fromLoad;
+        const auto r = renderBypassCycle (*effect, *neverBypassed, cycle);
+
+        // The 2 % is what the fade's own slope can add to a blend of two slightly shifted sines.
+        const double steadyStep = 1.02 * std::max (r.dryStep, r.steadyStep);
+        EXPECT_LE (r.stepIntoBypass, steadyStep);
+        EXPECT_LE (r.stepOutOfBypass, steadyStep);
+        EXPECT_TRUE (r.bypassedOutputIsTheInput);
+        EXPECT_EQ (r.largestDifferenceFromNeverBypassed, 0.0);
+        EXPECT_NEAR (r.levelAfterBypassDb, 0.0, 0.5);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedSound, testing::Values (Format::vst3, Format::vst2), formatName);
