@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "AudioThreadCounter.h"
 #include "LayoutCases.h"
 #include "ProcessorFixture.h"
 
@@ -203,11 +203,11 @@ TEST (HostBypass, BypassedBlocksAllocateNothing)
     for (const bool bypass : { true, true, false, true })
     {
         driver.set (ParameterIds::start, bypass ? 300.0f : 900.0f);
-        const ScopedAllocationCounter allocations;
+        const AudioThreadCounter counter;
         if (bypass)
             processor.processBlockBypassed (buffer, midi);
         else
             processor.processBlock (buffer, midi);
-        EXPECT_EQ (allocations.getCount(), 0u);
+        EXPECT_EQ (counter.counts(), AudioThreadCounts {});
     }
 }
