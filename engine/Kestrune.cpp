@@ -74,8 +74,8 @@ void Kestrune::processBlock (
     // per sample, when its lock is free at that moment: the query sees one complete set, one run
     // old, or older while queries keep the lock busy.
     std::array<double, runLength> cutoffs;
-    std::array<BiquadCoefficients, runLength> highpassSets;
-    std::array<BiquadCoefficients, runLength> lowpassSets;
+    std::array<BiquadCascade::SlopeCoefficients, runLength> highpassSets;
+    std::array<BiquadCascade::SlopeCoefficients, runLength> lowpassSets;
     const auto at = [] (int i) { return static_cast<std::size_t> (i); };
 
     for (int runStart = 0; runStart < numSamples; runStart += runLength)
@@ -139,8 +139,8 @@ void Kestrune::filterAndMix (double& left,
                              double& right,
                              double b,
                              double c,
-                             const BiquadCoefficients& highpassSet,
-                             const BiquadCoefficients& lowpassSet) noexcept
+                             const BiquadCascade::SlopeCoefficients& highpassSet,
+                             const BiquadCascade::SlopeCoefficients& lowpassSet) noexcept
 {
     double hl = b, hr = c;
     highpass.process (highpassSet, hl, hr);
@@ -219,9 +219,14 @@ void Kestrune::setBias (double percent) noexcept
 
 void Kestrune::updateFilters() noexcept
 {
-    const double q = resonance / static_cast<double> (slope + 1) / 100.0 * 4.5 + 0.5;
-    highpass.setQ (q);
-    lowpass.setQ (q);
+    // Each slope's chain gets the q that the slope has when it is selected, so that a slope
+    // change fades between two steady outputs.
+    std::array<double, BiquadCascade::numSlopes> qs {};
+    for (std::size_t s = 0; s < qs.size(); ++s)
+        qs[s] = resonance / static_cast<double> (s + 1) / 100.0 * 4.5 + 0.5;
+
+    highpass.setSlopeQs (qs);
+    lowpass.setSlopeQs (qs);
 }
 
 int Kestrune::getFFTSize()

@@ -55,7 +55,7 @@ public:
     void setRelease (double percent) noexcept;
     void setBias (double percent) noexcept;
 
-    /** Sets both filters' q from the resonance and the slope. */
+    /** Sets both filters' q from the resonance: for each slope's chain the q of that slope. */
     void updateFilters() noexcept;
 
     int getFFTSize() override;
@@ -88,8 +88,8 @@ private:
                        double& right,
                        double b,
                        double c,
-                       const BiquadCoefficients& highpassSet,
-                       const BiquadCoefficients& lowpassSet) noexcept;
+                       const BiquadCascade::SlopeCoefficients& highpassSet,
+                       const BiquadCascade::SlopeCoefficients& lowpassSet) noexcept;
 
     /** Samples per run of the staged block path; the stages keep their terms on the stack. */
     static constexpr int runLength = 32;

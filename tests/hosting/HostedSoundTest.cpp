@@ -31,6 +31,30 @@ std::string formatName (const testing::TestParamInfo<Format>& info)
 }
 } // namespace
 
+// Slope switched with a 1 kHz sine on a fixed 1 kHz cutoff: the crossfade never lifts the output
+// more than 1 dB above the louder of the two settled slopes, and it does not click.
+TEST_P (HostedSound, SlopeSwitchStaysWithinTheLouderSteadyState)
+{
+    auto effect = load();
+    ASSERT_TRUE (effect != nullptr);
+
+    for (const float resonance : { 100.0f, 50.0f })
+        for (const auto& [from, to] :
+             { std::pair { 3, 0 }, std::pair { 3, 1 }, std::pair { 1, 0 }, std::pair { 0, 3 } })
+        {
+            SCOPED_TRACE (testing::Message() << "slope " << from << " to " << to << ", resonance " << resonance);
+            SlopeSwitch c;
+            c.fromSlope = from;
+            c.toSlope = to;
+            c.resonance = resonance;
+            const auto r = renderSlopeSwitch (*effect, c);
+
+            EXPECT_LE (r.transitionPeakDb, std::max (r.steadyBeforeDb, r.steadyAfterDb) + 1.0);
+            EXPECT_EQ (r.transitionTimeAboveMs, 0.0);
+            EXPECT_LE (r.largestStep, 1.1 * r.largestSteadyStep);
+        }
+}
+
 // Every parameter set and the project saved at once, before any message loop has run: the saved
 // state holds every new value.
 TEST_P (HostedSound, StateSavedRightAfterEveryChangeHoldsTheNewValues)
