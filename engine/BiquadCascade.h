@@ -23,9 +23,17 @@ class BiquadCascade
 public:
     static constexpr double twoPi = 6.283185307179586;
 
-    /** The highest cutoff that enters the coefficients, as a fraction of the sample rate.
-        Above half the sample rate the sections would have poles outside the unit circle. */
-    static constexpr double maximumCutoffRatio = 0.49;
+    /** The highest cutoff that enters the coefficients, as a fraction of the sample rate. Near half
+        the sample rate a resonant section's poles lie so close to the unit circle that a cutoff
+        jumping ten octaves within the cutoff smoother's millisecond pumps it up without bound
+        (at 8 and 11 kHz, with 0.49); at this fraction it stays as bounded as at the usual rates.
+        From 44.1 kHz up, the top of the sweep, 20 kHz, lies below it and is not touched. */
+    static constexpr double maximumCutoffRatio = 0.4536;
+
+    /** The largest output a chain may reach before it counts as run away: far above anything a
+        float input can bring about, far below where the sums and the analyser's squares
+        overflow. */
+    static constexpr double runawayLevel = 1.0e100;
 
     BiquadCascade() noexcept;
 
@@ -135,6 +143,16 @@ public:
         const StereoVector y = slopeSelector.process (chainOutputs);
         left = y.left();
         right = y.right();
+
+        // A chain whose state is no longer finite (or runs away) makes the sum so: every chain is
+        // cleared at once, this sample is silent, and the filter resumes from rest. The test is
+        // false for NaN.
+        if (!(std::abs (left) <= runawayLevel && std::abs (right) <= runawayLevel))
+        {
+            clearStages();
+            left = 0.0;
+            right = 0.0;
+        }
     }
 
     /** The coefficient sets of a cutoff, from terms computed by this or another cascade (terms
@@ -180,6 +198,13 @@ private:
     static std::size_t chainOf (int slope) noexcept
     {
         return static_cast<std::size_t> (slope < 0 ? 0 : (slope >= numSlopes ? numSlopes - 1 : slope));
+    }
+
+    /** Sets every stage's inputs and outputs to 0; the coefficients and the weights stay. */
+    void clearStages() noexcept
+    {
+        for (auto& stage : stages)
+            stage = StereoBiquadStage {};
     }
 
     /** Completes the coefficient sets from the type-independent terms. */

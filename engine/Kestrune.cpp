@@ -2,6 +2,15 @@
 
 #include <cmath>
 
+namespace
+{
+/** An input sample that is not finite counts as silence, so that it never reaches a filter. */
+double finiteOrZero (double sample) noexcept
+{
+    return std::isfinite (sample) ? sample : 0.0;
+}
+} // namespace
+
 Kestrune::Kestrune()
 {
     floorGain = std::pow (10.0, floorDb / 20.0);
@@ -48,8 +57,8 @@ void Kestrune::prepare (double sampleRate) noexcept
 
 void Kestrune::process (double& left, double& right, double sidechainLevel, int numInputChannels) noexcept
 {
-    const double b = left;
-    const double c = numInputChannels == 2 ? right : b;
+    const double b = finiteOrZero (left);
+    const double c = numInputChannels == 2 ? finiteOrZero (right) : b;
 
     const double f = nextCutoff (b, c, sidechainLevel);
 
@@ -87,7 +96,12 @@ void Kestrune::processBlock (
         const double* const second = numInputChannels == 2 ? r : l; // a mono input feeds both filter channels
 
         for (int i = 0; i < count; ++i)
+        {
+            l[i] = finiteOrZero (l[i]);
+            if (numInputChannels == 2)
+                r[i] = finiteOrZero (r[i]);
             cutoffs[at (i)] = nextCutoff (l[i], second[i], s[i]);
+        }
 
         for (int i = 0; i < count; ++i)
         {
@@ -117,7 +131,8 @@ double Kestrune::nextCutoff (double b, double c, double sidechainLevel) noexcept
     sidechainSmoother.process (d);
     const double g = biasGain.nextGain();
 
-    double x = ((std::abs (c) + std::abs (b)) * 0.5 * (1.0 - d) + d * std::abs (sidechainLevel)) * g;
+    const double s = std::abs (finiteOrZero (sidechainLevel));
+    double x = ((std::abs (c) + std::abs (b)) * 0.5 * (1.0 - d) + d * s) * g;
     x = (x < 1.0 ? x : 1.0);
     x = (x > 0.0 ? x : 0.0);
 

@@ -35,7 +35,8 @@ public:
     void prepare (double sampleRate) noexcept;
 
     /** Processes one stereo sample in place, with the side-chain level (a mean absolute value)
-        and the number of main input channels (a mono input feeds both filter channels). */
+        and the number of main input channels (a mono input feeds both filter channels). An
+        input or side-chain sample that is not finite counts as 0; the output is always finite. */
     void process (double& left, double& right, double sidechainLevel, int numInputChannels) noexcept;
 
     /** Processes a run of stereo samples in place; the result is bit for bit that of calling

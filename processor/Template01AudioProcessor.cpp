@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -23,6 +24,14 @@ double sidechainLevel (const float* const* channels, int numChannels, int sample
 double finiteOrZero (float sample) noexcept
 {
     return std::isfinite (sample) ? static_cast<double> (sample) : 0.0;
+}
+
+/** An output sample narrowed to single precision, held at the largest float instead of
+    overflowing to infinity (an input near the largest float, raised by the gains). */
+float toOutputSample (double sample) noexcept
+{
+    constexpr auto largest = static_cast<double> (std::numeric_limits<float>::max());
+    return static_cast<float> (sample > largest ? largest : (sample < -largest ? -largest : sample));
 }
 } // namespace
 
@@ -133,9 +142,9 @@ void Template01AudioProcessor::process (juce::AudioBuffer<float>& buffer, bool b
                     r[at (i)] = (1.0 - dry) * r[at (i)] + dry * finiteOrZero (right[n]);
             }
 
-            left[n] = static_cast<float> (l[at (i)]);
+            left[n] = toOutputSample (l[at (i)]);
             if (right != nullptr)
-                right[n] = static_cast<float> (r[at (i)]);
+                right[n] = toOutputSample (r[at (i)]);
         }
     }
 }

@@ -13,7 +13,7 @@ ReferenceEngine::Cascade::Cascade()
 
 void ReferenceEngine::Cascade::setCoefficients (double cutoff, double rate)
 {
-    const double limited = std::min (cutoff, rate * 0.49);
+    const double limited = std::min (cutoff, rate * 0.4536);
     const double w0 = limited * 6.283185307179586 / rate;
     const double L = static_cast<double> (std::log (2.0f));
 
