@@ -51,8 +51,8 @@ void Kestrune::prepare (double sampleRate) noexcept
 
 void Kestrune::process (double& left, double& right, double sidechainLevel, int numInputChannels) noexcept
 {
-    const double b = left;
-    const double c = numInputChannels == 2 ? right : b;
+    const double b = finiteOrZero (left);
+    const double c = numInputChannels == 2 ? finiteOrZero (right) : b;
 
     const double f = nextCutoff (b, c, sidechainLevel);
 
@@ -115,7 +115,7 @@ bool Kestrune::filtersStepAlike() noexcept
     // The engine gives both cascades the same sample rate, q and slope, so they share the
     // cutoff terms and the slope weights; anything else takes the per-sample path.
     return !highpass.isLowpass() && lowpass.isLowpass() && highpass.getSampleRate() == lowpass.getSampleRate() &&
-           highpass.getBandwidthTerm() == lowpass.getBandwidthTerm() &&
+           highpass.getBandwidthTerms() == lowpass.getBandwidthTerms() &&
            highpass.getSlopeSelector().stepsLike (lowpass.getSlopeSelector());
 }
 
@@ -140,7 +140,11 @@ void Kestrune::processRun (double* l, double* r, const double* second, const dou
 
     // Detector and envelope, with the logarithm and the power of two in loops of their own.
     for (int i = 0; i < count; ++i)
+    {
+        l[i] = finiteOrZero (l[i]);
+        r[i] = second == r ? finiteOrZero (r[i]) : r[i];
         run.level[at (i)] = detectLevel (l[i], second[i], s[i], run.sidechainMix[at (i)], run.bias[at (i)]);
+    }
     for (int i = 0; i < count; ++i)
         run.logarithm[at (i)] = std::log10 (std::abs (run.level[at (i)]));
     for (int i = 0; i < count; ++i)
@@ -164,17 +168,27 @@ void Kestrune::processRun (double* l, double* r, const double* second, const dou
         run.sinW0[at (i)] = std::sin (w0);
         run.cosW0[at (i)] = std::cos (w0);
     }
-    for (int i = 0; i < count; ++i)
+    // Every chain's terms computed anew: slopes that share a q give the same values.
+    const auto& bandwidthTerms = highpass.getBandwidthTerms();
+    for (std::size_t chain = 0; chain < bandwidthTerms.size(); ++chain)
     {
-        const auto terms = highpass.makeCutoffTerms (run.cutoff[at (i)], run.sinW0[at (i)], run.cosW0[at (i)]);
-        const auto highpassSet = highpass.completeCoefficients (terms);
-        const auto lowpassSet = lowpass.completeCoefficients (terms);
-        run.a1[at (i)] = terms.a1;
-        run.a2[at (i)] = terms.a2;
-        run.highpassB0[at (i)] = highpassSet.b0;
-        run.highpassB1[at (i)] = highpassSet.b1;
-        run.lowpassB0[at (i)] = lowpassSet.b0;
-        run.lowpassB1[at (i)] = lowpassSet.b1;
+        auto& sets = run.chains[chain];
+        const double bandwidthTerm = bandwidthTerms[chain];
+
+        for (int i = 0; i < count; ++i)
+        {
+            const double c = run.cosW0[at (i)];
+            const double alpha = run.sinW0[at (i)] * bandwidthTerm;
+            const double a0 = 1.0 + alpha;
+            sets.a1[at (i)] = c * (-2.0) / a0;
+            sets.a2[at (i)] = (1.0 - alpha) / a0;
+            const double highpassNumerator = (1.0 + c) / a0;
+            const double lowpassNumerator = (1.0 - c) / a0;
+            sets.highpassB0[at (i)] = highpassNumerator * 0.5;
+            sets.highpassB1[at (i)] = -highpassNumerator;
+            sets.lowpassB0[at (i)] = lowpassNumerator * 0.5;
+            sets.lowpassB1[at (i)] = lowpassNumerator;
+        }
     }
 
     filterRun (run, l, r, second, count);
@@ -193,12 +207,17 @@ void Kestrune::filterRun (const RunScratch& scratch, double* l, double* r, const
     run.count = count;
     run.left = l;
     run.right = second;
-    run.highpassB0 = scratch.highpassB0.data();
-    run.highpassB1 = scratch.highpassB1.data();
-    run.lowpassB0 = scratch.lowpassB0.data();
-    run.lowpassB1 = scratch.lowpassB1.data();
-    run.a1 = scratch.a1.data();
-    run.a2 = scratch.a2.data();
+    for (std::size_t chain = 0; chain < scratch.chains.size(); ++chain)
+    {
+        const auto& sets = scratch.chains[chain];
+        run.highpassB0[chain] = sets.highpassB0.data();
+        run.highpassB1[chain] = sets.highpassB1.data();
+        run.lowpassB0[chain] = sets.lowpassB0.data();
+        run.lowpassB1[chain] = sets.lowpassB1.data();
+        run.a1[chain] = sets.a1.data();
+        run.a2[chain] = sets.a2.data();
+    }
+    run.runawayLevel = BiquadCascade::runawayLevel;
     for (std::size_t stage = 0; stage < scratch.weights.size(); ++stage)
         run.weights[stage] = scratch.weights[stage].data();
     run.typeMix = scratch.typeMix.data();
@@ -246,8 +265,8 @@ void Kestrune::filterAndMix (double& left,
                              double& right,
                              double b,
                              double c,
-                             const BiquadCoefficients& highpassSet,
-                             const BiquadCoefficients& lowpassSet) noexcept
+                             const BiquadCascade::SlopeCoefficients& highpassSet,
+                             const BiquadCascade::SlopeCoefficients& lowpassSet) noexcept
 {
     double hl = b, hr = c;
     highpass.process (highpassSet, hl, hr);
@@ -326,9 +345,14 @@ void Kestrune::setBias (double percent) noexcept
 
 void Kestrune::updateFilters() noexcept
 {
-    const double q = resonance / static_cast<double> (slope + 1) / 100.0 * 4.5 + 0.5;
-    highpass.setQ (q);
-    lowpass.setQ (q);
+    // Each slope's chain gets the q that the slope has when it is selected, so that a slope
+    // change fades between two steady outputs.
+    std::array<double, BiquadCascade::numSlopes> qs {};
+    for (std::size_t s = 0; s < qs.size(); ++s)
+        qs[s] = resonance / static_cast<double> (s + 1) / 100.0 * 4.5 + 0.5;
+
+    highpass.setSlopeQs (qs);
+    lowpass.setSlopeQs (qs);
 }
 
 int Kestrune::getFFTSize()

@@ -36,7 +36,8 @@ public:
     void prepare (double sampleRate) noexcept;
 
     /** Processes one stereo sample in place, with the side-chain level (a mean absolute value)
-        and the number of main input channels (a mono input feeds both filter channels). */
+        and the number of main input channels (a mono input feeds both filter channels). An
+        input or side-chain sample that is not finite counts as 0; the output is always finite. */
     void process (double& left, double& right, double sidechainLevel, int numInputChannels) noexcept;
 
     /** Processes a run of stereo samples in place; the result is bit for bit that of calling
@@ -69,7 +70,7 @@ public:
     void setRelease (double percent) noexcept;
     void setBias (double percent) noexcept;
 
-    /** Sets both filters' q from the resonance and the slope. */
+    /** Sets both filters' q from the resonance: for each slope's chain the q of that slope. */
     void updateFilters() noexcept;
 
     int getFFTSize() override;
@@ -97,6 +98,9 @@ private:
     /** The detector and envelope steps of one sample, up to the smoothed cutoff in Hz. */
     double nextCutoff (double b, double c, double sidechainLevel) noexcept;
 
+    /** An input sample that is not finite counts as silence, so that it never reaches a filter. */
+    static double finiteOrZero (double sample) noexcept { return std::isfinite (sample) ? sample : 0.0; }
+
     /** Detection: main input or side-chain, crossfaded, then the bias gain; clamped to 0..1. */
     double detectLevel (double b, double c, double sidechainLevel) noexcept
     {
@@ -108,7 +112,8 @@ private:
     /** Detection with the side-chain crossfade d and the bias gain g of the sample. */
     static double detectLevel (double b, double c, double sidechainLevel, double d, double g) noexcept
     {
-        double x = ((std::abs (c) + std::abs (b)) * 0.5 * (1.0 - d) + d * std::abs (sidechainLevel)) * g;
+        const double s = std::abs (finiteOrZero (sidechainLevel));
+        double x = ((std::abs (c) + std::abs (b)) * 0.5 * (1.0 - d) + d * s) * g;
         x = (x < 1.0 ? x : 1.0);
         return (x > 0.0 ? x : 0.0);
     }
@@ -152,7 +157,14 @@ private:
     {
         using Values = std::array<double, runLength>;
         Values sidechainMix, bias, flipMix, typeMix;
-        Values level, logarithm, cutoff, sinW0, cosW0, a1, a2, highpassB0, highpassB1, lowpassB0, lowpassB1;
+        Values level, logarithm, cutoff, sinW0, cosW0;
+
+        /** The coefficient sets of one slope's chain. */
+        struct Chain
+        {
+            Values a1, a2, highpassB0, highpassB1, lowpassB0, lowpassB1;
+        };
+        std::array<Chain, BiquadCascade::numSlopes> chains;
         std::array<Values, SlopeSelector::numStages> weights;
     };
 
@@ -170,8 +182,8 @@ private:
                        double& right,
                        double b,
                        double c,
-                       const BiquadCoefficients& highpassSet,
-                       const BiquadCoefficients& lowpassSet) noexcept;
+                       const BiquadCascade::SlopeCoefficients& highpassSet,
+                       const BiquadCascade::SlopeCoefficients& lowpassSet) noexcept;
 
     double startFrequency = 20.0;
     double endFrequency = 20000.0;

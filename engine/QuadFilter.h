@@ -8,7 +8,8 @@
     for AVX, shares no inline code with the rest of the engine. */
 namespace QuadFilter
 {
-inline constexpr int numStages = 4;
+inline constexpr int numChains = 4;                               // one per slope
+inline constexpr int numStages = numChains * (numChains + 1) / 2; // chain s has s + 1 stages
 inline constexpr int numLanes = 4; // high-pass left, high-pass right, low-pass left, low-pass right
 
 /** The per-sample inputs of a run: each pointer addresses count values. */
@@ -17,14 +18,17 @@ struct Run
     int count = 0;
     const double* left = nullptr;  // filter input b
     const double* right = nullptr; // filter input c
-    const double* highpassB0 = nullptr;
-    const double* highpassB1 = nullptr;
-    const double* lowpassB0 = nullptr;
-    const double* lowpassB1 = nullptr;
-    const double* a1 = nullptr; // the feedback coefficients are the same for both types
-    const double* a2 = nullptr;
-    const double* weights[numStages] = {}; // slope weights, the same for both cascades
+    // Per chain: the feed-forward coefficients of each type (b2 equals b0) and the feedback
+    // coefficients, which are the same for both types.
+    const double* highpassB0[numChains] = {};
+    const double* highpassB1[numChains] = {};
+    const double* lowpassB0[numChains] = {};
+    const double* lowpassB1[numChains] = {};
+    const double* a1[numChains] = {};
+    const double* a2[numChains] = {};
+    const double* weights[numChains] = {}; // slope weights, the same for both cascades
     const double* typeMix = nullptr;       // type smoother: 1 high-pass, 0 low-pass
+    double runawayLevel = 0.0;             // a cascade whose output exceeds it is cleared
     double* outLeft = nullptr;
     double* outRight = nullptr;
 };

@@ -25,6 +25,18 @@ struct AvxQuad
         right = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
     }
 
+    int withinLevel (double level) const noexcept
+    {
+        const __m256d magnitude = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffff));
+        return _mm256_movemask_pd (
+            _mm256_cmp_pd (_mm256_and_pd (lanes, magnitude), _mm256_set1_pd (level), _CMP_LE_OQ));
+    }
+    AvxQuad keepHalves (bool keepHigh, bool keepLow) const noexcept
+    {
+        const long long high = keepHigh ? -1 : 0, low = keepLow ? -1 : 0;
+        return { _mm256_and_pd (lanes, _mm256_castsi256_pd (_mm256_set_epi64x (low, low, high, high))) };
+    }
+
     friend AvxQuad operator+ (AvxQuad a, AvxQuad b) noexcept { return { _mm256_add_pd (a.lanes, b.lanes) }; }
     friend AvxQuad operator- (AvxQuad a, AvxQuad b) noexcept { return { _mm256_sub_pd (a.lanes, b.lanes) }; }
     friend AvxQuad operator* (AvxQuad a, AvxQuad b) noexcept { return { _mm256_mul_pd (a.lanes, b.lanes) }; }

@@ -31,6 +31,18 @@ struct Sse2Quad
         right = _mm_cvtsd_f64 (_mm_unpackhi_pd (sum, sum));
     }
 
+    int withinLevel (double level) const noexcept
+    {
+        const __m128d limit = _mm_set1_pd (level);
+        const __m128d magnitude = _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffff));
+        return _mm_movemask_pd (_mm_cmple_pd (_mm_and_pd (high, magnitude), limit)) |
+               (_mm_movemask_pd (_mm_cmple_pd (_mm_and_pd (low, magnitude), limit)) << 2);
+    }
+    Sse2Quad keepHalves (bool keepHigh, bool keepLow) const noexcept
+    {
+        return { keepHigh ? high : _mm_setzero_pd(), keepLow ? low : _mm_setzero_pd() };
+    }
+
     friend Sse2Quad operator+ (Sse2Quad a, Sse2Quad b) noexcept
     {
         return { _mm_add_pd (a.high, b.high), _mm_add_pd (a.low, b.low) };

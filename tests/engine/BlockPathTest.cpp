@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <random>
 #include <vector>
@@ -88,7 +89,7 @@ void runScenario (const Scenario& scenario,
 
         if (block % 5 == 0 && !(scenario.longSilences && material == 1 && block % 60 != 0))
         {
-            material = static_cast<int> (unit (rng) * 4.0);
+            material = static_cast<int> (unit (rng) * 5.0);
             if (scenario.longSilences && material == 1)
                 both (
                     [&] (Kestrune& e)
@@ -120,12 +121,24 @@ void runScenario (const Scenario& scenario,
                     left[i] = noise (rng) * 3.0;
                     right[i] = -left[i];
                     break;
-                default: // a quiet tone
+                case 3: // a quiet tone
                     left[i] = 0.01 * std::sin (n * 0.05);
                     right[i] = 0.01 * std::cos (n * 0.031);
                     break;
+                default: // noise with now and then a sample that is not finite, or so large that the filters run away
+                {
+                    const double pick = unit (rng);
+                    const double odd = pick < 0.01   ? std::numeric_limits<double>::quiet_NaN()
+                                       : pick < 0.02 ? -std::numeric_limits<double>::infinity()
+                                       : pick < 0.03 ? std::pow (10.0, 99.0 + 4.0 * unit (rng))
+                                                     : noise (rng);
+                    left[i] = unit (rng) < 0.5 ? odd : noise (rng);
+                    right[i] = unit (rng) < 0.5 ? odd : noise (rng);
+                    break;
+                }
             }
-            sidechain[i] = std::abs (noise (rng)) * envelope;
+            sidechain[i] =
+                unit (rng) < 0.005 ? std::numeric_limits<double>::infinity() : std::abs (noise (rng)) * envelope;
         }
 
         auto expectedLeft = left, expectedRight = right;
@@ -200,10 +213,13 @@ TEST_P (BlockPathExact, MatchesOneCallPerSampleBitForBit)
             {
                 const auto& expected = (lowpass ? perSample.getLowpass() : perSample.getHighpass()).getCoefficients();
                 const auto& actual = (lowpass ? blocked.getLowpass() : blocked.getHighpass()).getCoefficients();
-                ASSERT_TRUE (sameBits (actual.b0, expected.b0));
-                ASSERT_TRUE (sameBits (actual.b1, expected.b1));
-                ASSERT_TRUE (sameBits (actual.a1, expected.a1));
-                ASSERT_TRUE (sameBits (actual.a2, expected.a2));
+                for (std::size_t chain = 0; chain < expected.size(); ++chain)
+                {
+                    ASSERT_TRUE (sameBits (actual[chain].b0, expected[chain].b0));
+                    ASSERT_TRUE (sameBits (actual[chain].b1, expected[chain].b1));
+                    ASSERT_TRUE (sameBits (actual[chain].a1, expected[chain].a1));
+                    ASSERT_TRUE (sameBits (actual[chain].a2, expected[chain].a2));
+                }
             }
             ASSERT_TRUE (sameBits (blocked.getHighpass().getCutoff(), perSample.getHighpass().getCutoff()));
             ASSERT_TRUE (sameBits (blocked.getResponseDb (1000.0), perSample.getResponseDb (1000.0)));

@@ -184,22 +184,38 @@ TEST (StateChunk, SavingChangesNothing)
     EXPECT_TRUE (processor.handOver().isEmpty());
 }
 
-// The chunk carries the tree as the framework last wrote it: saving itself writes nothing back.
-TEST (StateChunk, SavingWritesNoParameterValueBackIntoTheTree)
+// A save right after a change, before the framework's timer has written the values into its tree
+// (or from a host that never runs the message loop), holds the values just set.
+TEST (StateChunk, SaveRightAfterAChangeHoldsTheNewValues)
 {
-    Template01AudioProcessor processor;
-    ProcessorDriver driver (processor);
-    driver.set (ParameterIds::resonance, 90.0f);
+    const std::array<float, numParameters> plainValues { -7.3f,  4.2f, 83.0f, 12.0f, 27.0f, 333.3f, 7777.0f,
+                                                         -41.0f, 1.0f, 1.0f,  1.0f,  2.0f,  1.0f };
+    Template01AudioProcessor saved;
+    for (size_t i = 0; i < plainValues.size(); ++i)
+        saved.parameterManager.setValue (parameterTable()[i].id, plainValues[i]);
 
-    const auto beforeWriteBack = juce::parseXML (StateChunk::textOf (StateChunk::of (processor)));
-    ASSERT_NE (beforeWriteBack, nullptr);
-    EXPECT_EQ (beforeWriteBack->getChildByAttribute ("id", "RESONANCE_ID")->getDoubleAttribute ("value"), 50.0);
+    const auto chunk = StateChunk::of (saved);
 
-    writeBackNow (processor);
+    Template01AudioProcessor restored;
+    StateChunk::restore (restored, chunk);
+    EXPECT_EQ (valuesOf (restored), valuesOf (saved));
 
-    const auto afterWriteBack = juce::parseXML (StateChunk::textOf (StateChunk::of (processor)));
-    ASSERT_NE (afterWriteBack, nullptr);
-    EXPECT_EQ (afterWriteBack->getChildByAttribute ("id", "RESONANCE_ID")->getDoubleAttribute ("value"), 90.0);
+    // Saving again, with nothing changed in between, writes the same bytes.
+    EXPECT_EQ (StateChunk::of (saved), chunk);
+}
+
+// Once the framework has written the values into its tree, the chunk is that tree's text byte for
+// byte, as it was before saves wrote values themselves; saving does not touch a settled tree.
+TEST (StateChunk, SettledStateKeepsItsBytes)
+{
+    RecordingProcessor processor;
+    moveAwayFromDefaults (processor);
+    const auto tree = treeText (processor);
+
+    juce::MemoryBlock expected;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (tree), expected);
+    EXPECT_EQ (StateChunk::of (processor), expected);
+    EXPECT_EQ (treeText (processor), tree);
 }
 
 TEST (StateChunk, RoundTripRestoresEveryParameterAndTheScale)

@@ -1,0 +1,108 @@
+#include "ParameterTable.h"
+#include "SoundCases.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+// What a user hears and keeps, through both built plug-ins as hosts load them: the built
+// Kestrune.vst3 through JUCE's VST3 hosting and the VST 2.4 library through our own host.
+
+namespace
+{
+using Format = HostedEffect::Format;
+using namespace SoundCases;
+
+class HostedSound : public testing::TestWithParam<Format>
+{
+protected:
+    std::unique_ptr<HostedEffect> load()
+    {
+        std::string error;
+        auto effect = HostedEffect::load (GetParam(), error);
+        EXPECT_NE (effect, nullptr) << error;
+        return effect;
+    }
+};
+
+std::string formatName (const testing::TestParamInfo<Format>& info)
+{
+    return info.param == Format::vst3 ? "Vst3" : "Vst2";
+}
+} // namespace
+
+// Slope switched with a 1 kHz sine on a fixed 1 kHz cutoff: the crossfade never lifts the output
+// more than 1 dB above the louder of the two settled slopes, and it does not click.
+TEST_P (HostedSound, SlopeSwitchStaysWithinTheLouderSteadyState)
+{
+    auto effect = load();
+    ASSERT_TRUE (effect != nullptr);
+
+    for (const float resonance : { 100.0f, 50.0f })
+        for (const auto& [from, to] :
+             { std::pair { 3, 0 }, std::pair { 3, 1 }, std::pair { 1, 0 }, std::pair { 0, 3 } })
+        {
+            SCOPED_TRACE (testing::Message() << "slope " << from << " to " << to << ", resonance " << resonance);
+            SlopeSwitch c;
+            c.fromSlope = from;
+            c.toSlope = to;
+            c.resonance = resonance;
+            const auto r = renderSlopeSwitch (*effect, c);
+
+            EXPECT_LE (r.transitionPeakDb, std::max (r.steadyBeforeDb, r.steadyAfterDb) + 1.0);
+            EXPECT_EQ (r.transitionTimeAboveMs, 0.0);
+            EXPECT_LE (r.largestStep, 1.1 * r.largestSteadyStep);
+        }
+}
+
+// Every parameter set and the project saved at once, before any message loop has run: the saved
+// state holds every new value.
+TEST_P (HostedSound, StateSavedRightAfterEveryChangeHoldsTheNewValues)
+{
+    auto saved = load(), restored = load();
+    ASSERT_TRUE (saved != nullptr && restored != nullptr);
+
+    const auto result = renderStaleSave (*saved, *restored);
+    for (const auto& wrong : result.wrong)
+        ADD_FAILURE() << wrong;
+}
+
+// The host's bypass on and off with a 100 Hz sine at -1 dBFS: neither way clicks, the bypassed
+// output is the input, and leaving the bypass lands on what an instance that was never bypassed
+// plays, also for an instance bypassed since it was loaded.
+TEST_P (HostedSound, BypassFadesBothWaysOverTheRunningEngine)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<juce::String, float>> settings;
+        bool fromLoad;
+    };
+    const Case cases[] = {
+        { "defaults", {}, false },
+        { "flipped, resonance 100 %", { { ParameterIds::flip, 1.0f }, { ParameterIds::resonance, 100.0f } }, false },
+        { "bypassed since load", {}, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto effect = load(), neverBypassed = load();
+        ASSERT_TRUE (effect != nullptr && neverBypassed != nullptr);
+
+        BypassCycle cycle;
+        cycle.settings = c.settings;
+        cycle.bypassedFromLoad = c.fromLoad;
+        const auto r = renderBypassCycle (*effect, *neverBypassed, cycle);
+
+        // The 2 % is what the fade's own slope can add to a blend of two slightly shifted sines.
+        const double steadyStep = 1.02 * std::max (r.dryStep, r.steadyStep);
+        EXPECT_LE (r.stepIntoBypass, steadyStep);
+        EXPECT_LE (r.stepOutOfBypass, steadyStep);
+        EXPECT_TRUE (r.bypassedOutputIsTheInput);
+        EXPECT_EQ (r.largestDifferenceFromNeverBypassed, 0.0);
+        EXPECT_NEAR (r.levelAfterBypassDb, 0.0, 0.5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedSound, testing::Values (Format::vst3, Format::vst2), formatName);
