@@ -203,6 +203,7 @@ void Kestrune::processRun (double* l, double* r, const double* second, const dou
 
 void Kestrune::filterRun (const RunScratch& scratch, double* l, double* r, const double* second, int count) noexcept
 {
+    static_assert (runLength <= QuadFilter::maxRunLength, "the kernel keeps a run's outputs on the stack");
     QuadFilter::Run run;
     run.count = count;
     run.left = l;

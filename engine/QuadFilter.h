@@ -10,6 +10,7 @@ namespace QuadFilter
 {
 inline constexpr int numChains = 4;                               // one per slope
 inline constexpr int numStages = numChains * (numChains + 1) / 2; // chain s has s + 1 stages
+inline constexpr int maxRunLength = 64;
 inline constexpr int numLanes = 4; // high-pass left, high-pass right, low-pass left, low-pass right
 
 /** The per-sample inputs of a run: each pointer addresses count values. */

@@ -2,6 +2,8 @@
 
 #include "QuadFilter.h"
 
+#include <cstddef>
+
 // The kernel that QuadFilterSse2.cpp and QuadFilterAvx.cpp instantiate with their own lane
 // type. Each includes it once, so everything here has internal linkage.
 namespace
@@ -12,7 +14,7 @@ namespace
     half). Every lane takes the operations of the per-sample cascade step and type crossfade in
     their order. */
 template <typename Quad>
-inline void filterRun (const QuadFilter::Run& run, QuadFilter::State& state) noexcept
+inline void filterRunInOrder (const QuadFilter::Run& run, QuadFilter::State& state) noexcept
 {
     constexpr int numStages = QuadFilter::numStages;
     constexpr int numChains = QuadFilter::numChains;
@@ -81,6 +83,106 @@ inline void filterRun (const QuadFilter::Run& run, QuadFilter::State& state) noe
         x2[s].store (state.x2[s]);
         y1[s].store (state.y1[s]);
         y2[s].store (state.y2[s]);
+    }
+}
+
+/** The first stage of chain `chain` is stage chain (chain + 1) / 2. */
+constexpr int stageOf (int chain, int n) noexcept
+{
+    return chain * (chain + 1) / 2 + n;
+}
+
+/** Stage `pass` of every chain that has one, over the whole run: the stages of one pass do not
+    depend on each other, so their recurrences overlap. Each chain's output so far is kept in
+    `outputs`, the input of the next pass. */
+template <typename Quad, int pass>
+inline void
+filterPass (const QuadFilter::Run& run, QuadFilter::State& state, Quad (*outputs)[QuadFilter::maxRunLength]) noexcept
+{
+    constexpr std::size_t width = QuadFilter::numChains - pass;
+    Quad x1[width], x2[width], y1[width], y2[width];
+
+    for (std::size_t k = 0; k < width; ++k)
+    {
+        const int stage = stageOf (pass + static_cast<int> (k), pass);
+        x1[k] = Quad::load (state.x1[stage]);
+        x2[k] = Quad::load (state.x2[stage]);
+        y1[k] = Quad::load (state.y1[stage]);
+        y2[k] = Quad::load (state.y2[stage]);
+    }
+
+    for (int i = 0; i < run.count; ++i)
+    {
+        const Quad input = pass == 0 ? Quad::pairs (run.left[i], run.right[i]) : Quad::zero();
+
+        for (std::size_t k = 0; k < width; ++k)
+        {
+            const int chain = pass + static_cast<int> (k);
+            const Quad b0 = Quad::halves (run.highpassB0[chain][i], run.lowpassB0[chain][i]);
+            const Quad b1 = Quad::halves (run.highpassB1[chain][i], run.lowpassB1[chain][i]);
+            const Quad a1 = Quad::broadcast (run.a1[chain][i]);
+            const Quad a2 = Quad::broadcast (run.a2[chain][i]);
+            const Quad x = pass == 0 ? input : outputs[chain][i];
+
+            // b2 equals b0 in both filter types.
+            const Quad y = b0 * x + b1 * x1[k] + b0 * x2[k] - a1 * y1[k] - a2 * y2[k];
+            x2[k] = x1[k];
+            x1[k] = x;
+            y2[k] = y1[k];
+            y1[k] = y;
+            outputs[chain][i] = y;
+        }
+    }
+
+    for (std::size_t k = 0; k < width; ++k)
+    {
+        const int stage = stageOf (pass + static_cast<int> (k), pass);
+        x1[k].store (state.x1[stage]);
+        x2[k].store (state.x2[stage]);
+        y1[k].store (state.y1[stage]);
+        y2[k].store (state.y2[stage]);
+    }
+}
+
+/** The same as filterRunInOrder, computed stage by stage over the run (the first stages of all
+    chains, then the second stages, and so on), which lets the processor overlap far more of the
+    work. A run in which a cascade runs away is taken again in order from its saved states. */
+template <typename Quad>
+inline void filterRun (const QuadFilter::Run& run, QuadFilter::State& state) noexcept
+{
+    const QuadFilter::State saved = state;
+    Quad outputs[QuadFilter::numChains][QuadFilter::maxRunLength];
+
+    filterPass<Quad, 0> (run, state, outputs);
+    filterPass<Quad, 1> (run, state, outputs);
+    filterPass<Quad, 2> (run, state, outputs);
+    filterPass<Quad, 3> (run, state, outputs);
+
+    bool ranAway = false;
+
+    for (int i = 0; i < run.count; ++i)
+    {
+        Quad sum = Quad::zero();
+        for (int chain = 0; chain < QuadFilter::numChains; ++chain)
+            sum = sum + Quad::broadcast (run.weights[chain][i]) * outputs[chain][i];
+
+        outputs[0][i] = sum;
+        ranAway = ranAway || sum.withinLevel (run.runawayLevel) != 0xf;
+    }
+
+    if (ranAway)
+    {
+        state = saved;
+        filterRunInOrder<Quad> (run, state);
+        return;
+    }
+
+    // (1 - D) * low-pass + D * high-pass, per channel.
+    for (int i = 0; i < run.count; ++i)
+    {
+        const double mix = run.typeMix[i];
+        const Quad weighted = outputs[0][i] * Quad::halves (mix, 1.0 - mix);
+        weighted.sumOfHalves (run.outLeft[i], run.outRight[i]);
     }
 }
 } // namespace
