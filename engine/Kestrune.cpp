@@ -173,22 +173,12 @@ void Kestrune::processRun (double* l, double* r, const double* second, const dou
     for (std::size_t chain = 0; chain < bandwidthTerms.size(); ++chain)
     {
         auto& sets = run.chains[chain];
-        const double bandwidthTerm = bandwidthTerms[chain];
-
-        for (int i = 0; i < count; ++i)
-        {
-            const double c = run.cosW0[at (i)];
-            const double alpha = run.sinW0[at (i)] * bandwidthTerm;
-            const double a0 = 1.0 + alpha;
-            sets.a1[at (i)] = c * (-2.0) / a0;
-            sets.a2[at (i)] = (1.0 - alpha) / a0;
-            const double highpassNumerator = (1.0 + c) / a0;
-            const double lowpassNumerator = (1.0 - c) / a0;
-            sets.highpassB0[at (i)] = highpassNumerator * 0.5;
-            sets.highpassB1[at (i)] = -highpassNumerator;
-            sets.lowpassB0[at (i)] = lowpassNumerator * 0.5;
-            sets.lowpassB1[at (i)] = lowpassNumerator;
-        }
+        const QuadFilter::ChainSets out { sets.a1.data(),         sets.a2.data(),        sets.highpassB0.data(),
+                                          sets.highpassB1.data(), sets.lowpassB0.data(), sets.lowpassB1.data() };
+        if (features.avxFilter)
+            QuadFilter::makeChainSetsAvx (count, run.sinW0.data(), run.cosW0.data(), bandwidthTerms[chain], out);
+        else
+            QuadFilter::makeChainSetsSse2 (count, run.sinW0.data(), run.cosW0.data(), bandwidthTerms[chain], out);
     }
 
     filterRun (run, l, r, second, count);

@@ -43,6 +43,24 @@ struct State
     alignas (32) double y2[numStages][numLanes];
 };
 
+/** Where the coefficient sets of one chain over a run go, one value per sample. */
+struct ChainSets
+{
+    double* a1 = nullptr;
+    double* a2 = nullptr;
+    double* highpassB0 = nullptr;
+    double* highpassB1 = nullptr;
+    double* lowpassB0 = nullptr;
+    double* lowpassB1 = nullptr;
+};
+
+/** Computes both types' coefficient sets of one chain from the sines and cosines of a run's
+    cutoff angles and the chain's bandwidth term, with the operations of the per-sample update. */
+void makeChainSetsSse2 (
+    int count, const double* sinW0, const double* cosW0, double bandwidthTerm, const ChainSets& sets) noexcept;
+void makeChainSetsAvx (
+    int count, const double* sinW0, const double* cosW0, double bandwidthTerm, const ChainSets& sets) noexcept;
+
 /** Runs every sample of the run; both work as the per-sample steps, operation by operation. */
 void filterSse2 (const Run& run, State& state) noexcept;
 void filterAvx (const Run& run, State& state) noexcept;

@@ -2,6 +2,7 @@
 // with the rest of the engine (see QuadFilter.h).
 #include "QuadFilterKernel.h"
 
+#if KESTRUNE_AVX_KERNEL
 #include <immintrin.h>
 
 namespace
@@ -46,4 +47,26 @@ struct AvxQuad
 void QuadFilter::filterAvx (const Run& run, State& state) noexcept
 {
     filterRun<AvxQuad> (run, state);
+}
+#else
+// Without the AVX kernel hasAvx() is false and these are never called.
+void QuadFilter::filterAvx (const Run& run, State& state) noexcept
+{
+    filterSse2 (run, state);
+}
+#endif
+
+void QuadFilter::makeChainSetsAvx (
+    int count, const double* sinW0, const double* cosW0, double bandwidthTerm, const ChainSets& sets) noexcept
+{
+    makeChainSets (count,
+                   sinW0,
+                   cosW0,
+                   bandwidthTerm,
+                   sets.a1,
+                   sets.a2,
+                   sets.highpassB0,
+                   sets.highpassB1,
+                   sets.lowpassB0,
+                   sets.lowpassB1);
 }

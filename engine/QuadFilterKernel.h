@@ -8,6 +8,35 @@
 // type. Each includes it once, so everything here has internal linkage.
 namespace
 {
+/** The coefficient update of BiquadCascade for one chain, over a run, in a loop the compiler
+    vectorises: a1, a2 and both types' b0 and b1 (b2 equals b0). No two arrays overlap. */
+inline void makeChainSets (int count,
+                           const double* __restrict sinW0,
+                           const double* __restrict cosW0,
+                           double bandwidthTerm,
+                           double* __restrict a1,
+                           double* __restrict a2,
+                           double* __restrict highpassB0,
+                           double* __restrict highpassB1,
+                           double* __restrict lowpassB0,
+                           double* __restrict lowpassB1) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const double c = cosW0[i];
+        const double alpha = sinW0[i] * bandwidthTerm;
+        const double a0 = 1.0 + alpha;
+        a1[i] = c * (-2.0) / a0;
+        a2[i] = (1.0 - alpha) / a0;
+        const double highpassNumerator = (1.0 + c) / a0;
+        const double lowpassNumerator = (1.0 - c) / a0;
+        highpassB0[i] = highpassNumerator * 0.5;
+        highpassB1[i] = -highpassNumerator;
+        lowpassB0[i] = lowpassNumerator * 0.5;
+        lowpassB1[i] = lowpassNumerator;
+    }
+}
+
 /** Filters a run with Quad, a value of four doubles offering load, store, broadcast, pairs
     (b, c, b, c), halves (h, h, l, l), +, -, *, sumOfHalves (lanes 0 + 2, 1 + 3), withinLevel
     (a bit per lane whose magnitude is at most a level) and keepHalves (zeroes the lanes of a

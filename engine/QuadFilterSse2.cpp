@@ -65,10 +65,25 @@ void QuadFilter::filterSse2 (const Run& run, State& state) noexcept
 
 bool QuadFilter::hasAvx() noexcept
 {
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#if KESTRUNE_AVX_KERNEL
     // Checks the operating system's saving of the AVX registers as well as the instructions.
     return __builtin_cpu_supports ("avx");
 #else
     return false;
 #endif
+}
+
+void QuadFilter::makeChainSetsSse2 (
+    int count, const double* sinW0, const double* cosW0, double bandwidthTerm, const ChainSets& sets) noexcept
+{
+    makeChainSets (count,
+                   sinW0,
+                   cosW0,
+                   bandwidthTerm,
+                   sets.a1,
+                   sets.a2,
+                   sets.highpassB0,
+                   sets.highpassB1,
+                   sets.lowpassB0,
+                   sets.lowpassB1);
 }
