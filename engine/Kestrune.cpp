@@ -1,6 +1,7 @@
 #include "Kestrune.h"
 
 #include "QuadFilter.h"
+#include "VectorMath.h"
 
 #include <cmath>
 
@@ -101,6 +102,9 @@ Kestrune::BlockPathFeatures Kestrune::supportedBlockPathFeatures() noexcept
 {
     BlockPathFeatures supported;
     supported.avxFilter = QuadFilter::hasAvx();
+#if KESTRUNE_VECTOR_MATH
+    supported.vectorMath = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+#endif
     return supported;
 }
 
@@ -108,6 +112,7 @@ void Kestrune::setBlockPathFeatures (BlockPathFeatures wanted) noexcept
 {
     const auto supported = supportedBlockPathFeatures();
     features.avxFilter = wanted.avxFilter && supported.avxFilter;
+    features.vectorMath = wanted.vectorMath && supported.vectorMath;
 }
 
 bool Kestrune::filtersStepAlike() noexcept
@@ -146,14 +151,22 @@ void Kestrune::processRun (double* l, double* r, const double* second, const dou
         run.level[at (i)] = detectLevel (l[i], second[i], s[i], run.sidechainMix[at (i)], run.bias[at (i)]);
     }
     for (int i = 0; i < count; ++i)
-        run.logarithm[at (i)] = std::log10 (std::abs (run.level[at (i)]));
+        run.logarithm[at (i)] = std::abs (run.level[at (i)]);
+    if (features.vectorMath)
+        VectorMath::log10Run (run.logarithm.data(), count);
+    else
+        for (int i = 0; i < count; ++i)
+            run.logarithm[at (i)] = std::log10 (run.logarithm[at (i)]);
     for (int i = 0; i < count; ++i)
         run.level[at (i)] = levelToEnvelopeTarget (run.level[at (i)], run.logarithm[at (i)]);
     envelope.processRun (run.level.data(), count);
     for (int i = 0; i < count; ++i)
         run.cutoff[at (i)] = sweepPosition (run.level[at (i)], run.flipMix[at (i)]);
-    for (int i = 0; i < count; ++i)
-        run.cutoff[at (i)] = std::exp2 (run.cutoff[at (i)]);
+    if (features.vectorMath)
+        VectorMath::exp2Run (run.cutoff.data(), count);
+    else
+        for (int i = 0; i < count; ++i)
+            run.cutoff[at (i)] = std::exp2 (run.cutoff[at (i)]);
     for (int i = 0; i < count; ++i)
         run.cutoff[at (i)] = sweepToCutoffOfPower (run.cutoff[at (i)]);
     for (int i = 0; i < count; ++i)
@@ -162,11 +175,18 @@ void Kestrune::processRun (double* l, double* r, const double* second, const dou
     // Coefficients: the cutoff's angle, its sine and cosine, then the divisions of both types.
     for (int i = 0; i < count; ++i)
         run.sinW0[at (i)] = highpass.cutoffAngle (run.cutoff[at (i)]);
-    for (int i = 0; i < count; ++i)
+    if (features.vectorMath)
     {
-        const double w0 = run.sinW0[at (i)];
-        run.sinW0[at (i)] = std::sin (w0);
-        run.cosW0[at (i)] = std::cos (w0);
+        VectorMath::sinCosRun (run.sinW0.data(), run.cosW0.data(), run.sinW0.data(), count);
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const double w0 = run.sinW0[at (i)];
+            run.sinW0[at (i)] = std::sin (w0);
+            run.cosW0[at (i)] = std::cos (w0);
+        }
     }
     // Every chain's terms computed anew: slopes that share a q give the same values.
     const auto& bandwidthTerms = highpass.getBandwidthTerms();

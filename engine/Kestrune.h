@@ -46,10 +46,14 @@ public:
     void processBlock (
         double* left, double* right, const double* sidechainLevels, int numInputChannels, int numSamples) noexcept;
 
-    /** What the block path uses beyond SSE2: the AVX filter kernel. */
+    /** What the block path uses beyond SSE2. With the AVX filter kernel alone the output is
+        the per-sample path's bit for bit; vector maths (glibc's libmvec, four lanes at a time)
+        takes the logarithm, the power of two, the sine and the cosine within a few units in
+        their last place, which moves the output by far less than the float output's resolution. */
     struct BlockPathFeatures
     {
         bool avxFilter = false;
+        bool vectorMath = false;
     };
 
     /** The features this processor supports, which a new engine uses. */

@@ -9,6 +9,8 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 // The block path against one Kestrune::process call per sample, over seeded scenarios: noise,
@@ -26,6 +28,8 @@ struct Scenario
     // Silences long enough for the envelope to decay below the smallest normal double, run
     // without the processor's flush-to-zero mode so that the engine's own flush is what acts.
     bool longSilences = false;
+    // Now and then an input sample so large that the filters run away and are cleared.
+    bool runaways = true;
 };
 
 /** What a comparison is told after every block. */
@@ -128,10 +132,10 @@ void runScenario (const Scenario& scenario,
                 default: // noise with now and then a sample that is not finite, or so large that the filters run away
                 {
                     const double pick = unit (rng);
-                    const double odd = pick < 0.01   ? std::numeric_limits<double>::quiet_NaN()
-                                       : pick < 0.02 ? -std::numeric_limits<double>::infinity()
-                                       : pick < 0.03 ? std::pow (10.0, 99.0 + 4.0 * unit (rng))
-                                                     : noise (rng);
+                    const double odd = pick < 0.01                        ? std::numeric_limits<double>::quiet_NaN()
+                                       : pick < 0.02                      ? -std::numeric_limits<double>::infinity()
+                                       : pick < 0.03 && scenario.runaways ? std::pow (10.0, 99.0 + 4.0 * unit (rng))
+                                                                          : noise (rng);
                     left[i] = unit (rng) < 0.5 ? odd : noise (rng);
                     right[i] = unit (rng) < 0.5 ? odd : noise (rng);
                     break;
@@ -248,4 +252,117 @@ INSTANTIATE_TEST_SUITE_P (Scenarios,
                               return std::to_string (static_cast<int> (s.sampleRate)) + "Hz_seed" +
                                      std::to_string (s.seed) + (param.param.avxFilter ? "_avx" : "_sse2");
                           });
+
+//==============================================================================
+// With vector maths the logarithm, power of two, sine and cosine differ from the C library's in
+// their last bits; the block path must stay within these bounds of the per-sample path.
+constexpr double outputTolerance = 1.0e-9; // absolute, far below a float sample's resolution
+constexpr double responseToleranceDb = 1.0e-9;
+constexpr double binToleranceDb = 0.01; // wherever the bin is above binFloorDb
+constexpr float binFloorDb = -90.0f;
+
+/** The response query's tolerance: 1e-9 dB where the query frequency and the cutoff are both at
+    least a fiftieth of the sample rate. Below, the Part's formulas subtract nearly equal terms
+    (the magnitude's numerator or denominator falls with the fourth power of the frequency or the
+    cutoff, while its terms stay near 1), and a change in the last bit of a sine or cosine moves
+    the per-sample path's own answer by about 1e-15 dB times the fourth power of the sample rate
+    over the lower of the two, up to tenths of a dB at 20 Hz and 176.4 kHz. */
+double responseToleranceAt (double frequency, double cutoff, double sampleRate)
+{
+    const double ratio = std::min (frequency, cutoff) / sampleRate;
+    return ratio >= 0.02 ? responseToleranceDb : responseToleranceDb + 1.0e-15 / std::pow (ratio, 4.0);
+}
+
+class BlockPathVectorMath : public testing::TestWithParam<double>
+{
+};
+
+TEST_P (BlockPathVectorMath, StaysWithinBoundsOfOneCallPerSample)
+{
+    if (!Kestrune::supportedBlockPathFeatures().vectorMath)
+        GTEST_SKIP() << "no vector maths in this build or on this processor";
+
+    const double sampleRate = GetParam();
+    for (const int numChannels : { 2, 1 })
+    {
+        Kestrune perSample, blocked;
+        const auto features = Kestrune::supportedBlockPathFeatures();
+        blocked.setBlockPathFeatures (features);
+        ASSERT_TRUE (blocked.getBlockPathFeatures().vectorMath);
+
+        const Scenario scenario { sampleRate,  static_cast<unsigned> (sampleRate) + static_cast<unsigned> (numChannels),
+                                  numChannels, { 512, 1, 33, 100, 7, 256 },
+                                  40000,       false,
+                                  false };
+        double largestError = 0.0, largestResponseError = 0.0, largestStrictResponseError = 0.0;
+        int strictResponsePoints = 0;
+
+        runScenario (
+            scenario,
+            perSample,
+            blocked,
+            [&] (const BlockResult& result)
+            {
+                for (std::size_t i = 0; i < result.left.size(); ++i)
+                {
+                    largestError = std::max ({ largestError,
+                                               std::abs (result.left[i] - result.expectedLeft[i]),
+                                               std::abs (result.right[i] - result.expectedRight[i]) });
+                    ASSERT_LE (largestError, outputTolerance) << "sample " << result.position + static_cast<int> (i);
+                }
+
+                const auto& reference = perSample.getType() == 0 ? perSample.getLowpass() : perSample.getHighpass();
+                for (const double frequency : { 20.0, 60.0, 250.0, 1000.0, 3000.0, 6000.0, 10000.0, 15000.0 })
+                {
+                    const double expected = perSample.getResponseDb (frequency);
+                    const double error = std::abs (blocked.getResponseDb (frequency) - expected);
+                    largestResponseError = std::max (largestResponseError, error);
+                    const double tolerance = responseToleranceAt (frequency, reference.getCutoff(), sampleRate);
+                    if (tolerance == responseToleranceDb)
+                    {
+                        ++strictResponsePoints;
+                        largestStrictResponseError = std::max (largestStrictResponseError, error);
+                    }
+                    ASSERT_LE (error, tolerance)
+                        << frequency << " Hz, " << expected << " dB, cutoff " << reference.getCutoff();
+                }
+            });
+
+        int comparedBins = 0;
+        double largestBinError = 0.0;
+        for (int k = 0; k < 1024; ++k)
+        {
+            const float expected = perSample.getBinDb (k);
+            if (expected <= binFloorDb)
+                continue;
+            ++comparedBins;
+            largestBinError =
+                std::max (largestBinError, static_cast<double> (std::abs (blocked.getBinDb (k) - expected)));
+            EXPECT_NEAR (blocked.getBinDb (k), expected, binToleranceDb) << "bin " << k;
+        }
+
+        // The bounds were tested where they bite.
+        EXPECT_GT (comparedBins, 100);
+        EXPECT_GT (strictResponsePoints, 50);
+        // The largest deviations, for the record (--gtest_output=xml shows them).
+        const auto record = [numChannels] (const std::string& name, double value)
+        {
+            std::ostringstream text;
+            text << value;
+            RecordProperty (name + "_" + std::to_string (numChannels) + "ch", text.str());
+        };
+        record ("largest_output_error", largestError);
+        record ("largest_response_error_db", largestResponseError);
+        record ("largest_strict_response_error_db", largestStrictResponseError);
+        record ("largest_bin_error_db", largestBinError);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Rates,
+    BlockPathVectorMath,
+    testing::Values (
+        8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0),
+    [] (const testing::TestParamInfo<double>& param)
+    { return std::to_string (static_cast<int> (param.param)) + "Hz"; });
 } // namespace
