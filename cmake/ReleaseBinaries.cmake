@@ -104,6 +104,9 @@ function(kestrune_make_release_plugins plugin)
         endforeach()
         foreach(format_target IN LISTS format_targets)
             target_link_libraries(${format_target} PRIVATE juce::juce_recommended_lto_flags)
+            # GCC 12 warns falsely about a copy in the VST3 SDK's string code once it is inlined
+            # at link time, where the pragmas that JUCE wraps around the SDK no longer reach.
+            target_link_options(${format_target} PRIVATE $<$<CONFIG:Release>:-Wno-stringop-overflow>)
         endforeach()
 
         # GCC optimises at link time whenever the objects carry the intermediate form; the other
