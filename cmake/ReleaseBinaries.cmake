@@ -8,6 +8,9 @@
 #   link-time optimisation and stay quick to link.
 
 option(KESTRUNE_LTO "Link the Release plug-ins with link-time optimisation (GCC)" ON)
+# The two plug-ins link side by side, each optimising in this many processes (GCC alone would
+# optimise one piece after another, and tell so in a warning).
+set(KESTRUNE_LTO_JOBS 2 CACHE STRING "Processes of each plug-in's link-time optimisation")
 
 # Sanitizer and fuzz builds test the code, not the shipped binaries; clang cannot write fat
 # objects, and JUCE recommends no LTO flags for MinGW.
@@ -103,7 +106,8 @@ function(kestrune_make_release_plugins plugin)
                 ${lto_compile_flags} $<$<CONFIG:Release>:-ffat-lto-objects>)
         endforeach()
         foreach(format_target IN LISTS format_targets)
-            target_link_libraries(${format_target} PRIVATE juce::juce_recommended_lto_flags)
+            target_link_libraries(${format_target} PRIVATE
+                juce::juce_recommended_lto_flags $<$<CONFIG:Release>:-flto=${KESTRUNE_LTO_JOBS}>)
             # GCC 12 warns falsely about a copy in the VST3 SDK's string code once it is inlined
             # at link time, where the pragmas that JUCE wraps around the SDK no longer reach.
             target_link_options(${format_target} PRIVATE $<$<CONFIG:Release>:-Wno-stringop-overflow>)
