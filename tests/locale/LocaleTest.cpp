@@ -112,20 +112,6 @@ class CommaDecimalLocalePresets
     , public testing::WithParamInterface<CommaLocale>
 {
 protected:
-    /** Parameter values with many digits in their normalised form. */
-    void setUnevenValues()
-    {
-        parameters.setValue ("INPUT_ID", -12.3f);
-        parameters.setValue ("OUTPUT_ID", 7.7f);
-        parameters.setValue ("RESONANCE_ID", 73.0f);
-        parameters.setValue ("ATTACK_ID", 11.0f);
-        parameters.setValue ("RELEASE_ID", 87.0f);
-        parameters.setValue ("START_ID", 441.0f);
-        parameters.setValue ("END_ID", 7919.0f);
-        parameters.setValue ("BIAS_ID", -37.0f);
-        parameters.setValue ("SLOPE_ID", 2.0f);
-    }
-
     void resetAll()
     {
         for (const auto& id : parameterIdsInOrder())
@@ -157,7 +143,7 @@ TEST_P (CommaDecimalLocale, EveryValueTextAndEveryTextToValueIsAsUnderC)
 
 TEST_P (CommaDecimalLocalePresets, APresetFileIsWrittenAndReadAsUnderC)
 {
-    setUnevenValues();
+    setAllAwayFromDefaults();
     const auto manager = makeManager();
     const std::string writtenUnderC = folder.pathOf ("C.orv");
     manager->saveToFile (writtenUnderC);
@@ -180,7 +166,7 @@ TEST_P (CommaDecimalLocalePresets, APresetFileIsWrittenAndReadAsUnderC)
 
 TEST_P (CommaDecimalLocalePresets, TheStateChunkIsWrittenAndReadAsUnderC)
 {
-    setUnevenValues();
+    setAllAwayFromDefaults();
     // The framework's write-back of the values into the tree, which its timer does.
     parameters.getValueTreeState().copyState();
     juce::MemoryBlock underC;
