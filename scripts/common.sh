@@ -74,15 +74,20 @@ install_packages() {
     fi
 }
 
+# Whether the C library has the locale (given as de_DE.UTF-8; locale -a spells it de_DE.utf8).
+has_locale() {
+    locale -a 2>/dev/null | grep -ix "${1%.*}.utf8" >/dev/null
+}
+
 # Generates the test locale for the whole machine unless the C library has it already. It goes
-# into /etc/locale.gen, so that locale-gen keeps it when the locales package is updated.
+# into /etc/locale.gen, so that locale-gen keeps it when the locales package is updated. Where it
+# cannot be generated, the locale tests skip.
 install_test_locale() {
-    local name="${KESTRUNE_TEST_LOCALE%% *}"
-    local spelled="${name%.*}.utf8"
-    if locale -a 2>/dev/null | grep -ix "$spelled" >/dev/null; then
+    local entry="$KESTRUNE_TEST_LOCALE"
+    local name="${entry%% *}"
+    if has_locale "$name"; then
         return
     fi
-    local entry="$KESTRUNE_TEST_LOCALE"
     if ! can_be_root; then
         stop_for_root "The tests need the locale $name, which is not generated" \
             "echo '$entry' >> /etc/locale.gen" "locale-gen"
@@ -91,7 +96,10 @@ install_test_locale() {
     if ! grep -qx "$entry" /etc/locale.gen 2>/dev/null; then
         echo "$entry" | as_root tee -a /etc/locale.gen >/dev/null
     fi
-    as_root locale-gen
+    as_root locale-gen || true
+    if ! has_locale "$name"; then
+        echo "warning: the locale $name could not be generated; the locale tests will skip" >&2
+    fi
 }
 
 # configure_and_build <build dir> [cmake options...]
