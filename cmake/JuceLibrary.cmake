@@ -69,7 +69,7 @@ kestrune_add_juce_library(kestrune_juce_hosting EXCLUDE_FROM_ALL
     DEFINITIONS
         JUCE_PLUGINHOST_VST3=1)
 
-# kestrune_add_hosting_variant(<target> <new target> [<already made variant>...])
+# kestrune_add_hosting_variant(<target> <new target> [<library>=<its hosting variant>...])
 # Makes <new target>: <target>'s sources, settings and dependencies, compiled against
 # kestrune_juce_hosting instead of kestrune_juce. Dependencies named in the pairs
 # "<library>=<its hosting variant>" are replaced by that variant. Libraries without JUCE, such as
