@@ -15,12 +15,16 @@ KESTRUNE_BUILD_PACKAGES=(
 # Ardour brings ardour-vst3-scanner, a VST3 host of others that the suite loads the plug-in with.
 # clang and its run-time libraries build the fuzz targets with libFuzzer and AddressSanitizer.
 # locales holds the sources of the locale with a decimal comma that the locale tests switch to.
+# xvfb (with xauth for xvfb-run) gives the popup test its X display.
 KESTRUNE_TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev
     ardour
     clang libclang-rt-14-dev
     locales
+    xvfb xauth
 )
+# The GUI tests draw their texts in DejaVu Sans Condensed, loaded from its file.
+KESTRUNE_TEST_PACKAGES+=(fonts-dejavu-extra)
 
 # The C library locale the locale tests switch to, in /etc/locale.gen's spelling.
 KESTRUNE_TEST_LOCALE="de_DE.UTF-8 UTF-8"
