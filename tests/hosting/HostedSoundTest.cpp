@@ -105,4 +105,34 @@ TEST_P (HostedSound, BypassFadesBothWaysOverTheRunningEngine)
     }
 }
 
+// A project saved with LOCK on or off and reopened, before the first block or into a running
+// instance with LOCK on or off: the host and a new save see START and END as they were saved.
+TEST_P (HostedSound, ReopenedProjectHoldsTheSavedStartAndEnd)
+{
+    for (const bool savedWithLock : { true, false })
+        for (const bool beforeFirstBlock : { true, false })
+            for (const bool reopenedLocked : { false, true })
+                for (const auto& [startHz, endHz] : { std::pair { 100.0f, 6000.0f }, std::pair { 4000.0f, 20.0f } })
+                {
+                    SCOPED_TRACE (testing::Message() << "LOCK " << savedWithLock << ", before the first block "
+                                                     << beforeFirstBlock << ", reopened locked " << reopenedLocked
+                                                     << ", START " << startHz << " END " << endHz);
+                    auto saved = load(), reopened = load();
+                    ASSERT_TRUE (saved != nullptr && reopened != nullptr);
+
+                    LockReload c;
+                    c.startHz = startHz;
+                    c.endHz = endHz;
+                    c.savedWithLock = savedWithLock;
+                    c.restoreBeforeFirstBlock = beforeFirstBlock;
+                    c.reopenedLocked = reopenedLocked;
+                    const auto r = renderLockReload (*saved, *reopened, c);
+
+                    EXPECT_EQ (r.restoredStartHz, r.savedStartHz);
+                    EXPECT_EQ (r.restoredEndHz, r.savedEndHz);
+                    EXPECT_NEAR (r.resavedStartHz, r.savedStartHz, 0.001);
+                    EXPECT_NEAR (r.resavedEndHz, r.savedEndHz, 0.001);
+                }
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, HostedSound, testing::Values (Format::vst3, Format::vst2), formatName);
