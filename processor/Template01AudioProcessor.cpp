@@ -48,6 +48,10 @@ Template01AudioProcessor::Template01AudioProcessor()
 {
     addTableParameters (parameterManager);
     parameterManager.getValueTreeState().state = juce::ValueTree (juce::Identifier (stateType));
+
+    // The coupling measures changes from the values that construction establishes, the defaults,
+    // so the first hand-over of a new instance with LOCK on moves nothing.
+    updateLockReferences();
 }
 
 Template01AudioProcessor::~Template01AudioProcessor() = default;
@@ -207,6 +211,10 @@ void Template01AudioProcessor::changeProgramName (int, const juce::String&) {}
 // The audio thread never takes this lock.
 void Template01AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // A partner that the LOCK coupling has just moved reaches its parameter on the message
+    // thread's timer; the chunk holds its new value at once.
+    parameterManager.applyParkedSets();
+
     if (const auto xml = parameterManager.getValueTreeState().copyState().createXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -284,11 +292,13 @@ void Template01AudioProcessor::parameterValueChanged (juce::String id)
     else if (id == ParameterIds::start)
     {
         engine.setStart (plain);
+        takeEstablishedLockReferences();
         couple (ParameterIds::start, lastStartNormalised, ParameterIds::end);
     }
     else if (id == ParameterIds::end)
     {
         engine.setEnd (plain);
+        takeEstablishedLockReferences();
         couple (ParameterIds::end, lastEndNormalised, ParameterIds::start);
     }
     else if (id == ParameterIds::bias)
@@ -321,6 +331,12 @@ void Template01AudioProcessor::couple (const juce::String& movedId,
     {
         const double change = static_cast<double> (parameterManager.getValueNormalised (movedId)) - lastMovedNormalised;
 
+        // No change of its own (a value that a restore or preset load established, or one set
+        // back before the hand-over) moves nothing and leaves the references alone, so that a
+        // change of the partner queued behind it still moves this parameter.
+        if (change == 0.0)
+            return;
+
         double partner = static_cast<double> (parameterManager.getValueNormalised (partnerId)) + change;
         if (partner > 1.0)
             partner = 1.0;
@@ -339,6 +355,17 @@ void Template01AudioProcessor::couple (const juce::String& movedId,
     }
 
     updateLockReferences();
+}
+
+void Template01AudioProcessor::takeEstablishedLockReferences()
+{
+    // A restore or a preset load establishes START and END as they come back: measured from
+    // them, their own values are no change, and only a later change moves the partner.
+    if (parameterManager.takeEstablishedValues())
+    {
+        lastStartNormalised = static_cast<double> (parameterManager.getEstablishedNormalised (ParameterIds::start));
+        lastEndNormalised = static_cast<double> (parameterManager.getEstablishedNormalised (ParameterIds::end));
+    }
 }
 
 void Template01AudioProcessor::updateLockReferences()

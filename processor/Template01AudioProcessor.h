@@ -75,6 +75,7 @@ private:
 
     /** With LOCK on, moves the partner of a moved START or END by the same normalised change. */
     void couple (const juce::String& movedId, double lastMovedNormalised, const juce::String& partnerId);
+    void takeEstablishedLockReferences();
     void updateLockReferences();
 
     SmoothedGain inputGain;

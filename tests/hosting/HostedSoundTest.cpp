@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 // What a user hears and keeps, through both built plug-ins as hosts load them: the built
 // Kestrune.vst3 through JUCE's VST3 hosting and the VST 2.4 library through our own host.
@@ -102,6 +103,72 @@ TEST_P (HostedSound, BypassFadesBothWaysOverTheRunningEngine)
         EXPECT_TRUE (r.bypassedOutputIsTheInput);
         EXPECT_EQ (r.largestDifferenceFromNeverBypassed, 0.0);
         EXPECT_NEAR (r.levelAfterBypassDb, 0.0, 0.5);
+    }
+}
+
+// A project saved with LOCK on or off and reopened, before the first block or into a running
+// instance with LOCK on or off: the host and a new save see START and END as they were saved.
+TEST_P (HostedSound, ReopenedProjectHoldsTheSavedStartAndEnd)
+{
+    for (const bool savedWithLock : { true, false })
+        for (const bool beforeFirstBlock : { true, false })
+            for (const bool reopenedLocked : { false, true })
+                for (const auto& [startHz, endHz] : { std::pair { 100.0f, 6000.0f }, std::pair { 4000.0f, 20.0f } })
+                {
+                    SCOPED_TRACE (testing::Message() << "LOCK " << savedWithLock << ", before the first block "
+                                                     << beforeFirstBlock << ", reopened locked " << reopenedLocked
+                                                     << ", START " << startHz << " END " << endHz);
+                    auto saved = load(), reopened = load();
+                    ASSERT_TRUE (saved != nullptr && reopened != nullptr);
+
+                    LockReload c;
+                    c.startHz = startHz;
+                    c.endHz = endHz;
+                    c.savedWithLock = savedWithLock;
+                    c.restoreBeforeFirstBlock = beforeFirstBlock;
+                    c.reopenedLocked = reopenedLocked;
+                    const auto r = renderLockReload (*saved, *reopened, c);
+
+                    EXPECT_EQ (r.restoredStartHz, r.savedStartHz);
+                    EXPECT_EQ (r.restoredEndHz, r.savedEndHz);
+                    EXPECT_NEAR (r.resavedStartHz, r.savedStartHz, 0.001);
+                    EXPECT_NEAR (r.resavedEndHz, r.savedEndHz, 0.001);
+                }
+}
+
+// START and END jumping between 20 Hz and 20 kHz every 50 ms at resonance 100 %, at the low rates
+// where the filters used to run away, and one NaN or infinity in the input: the output stays
+// finite, within the level this abuse reaches at the usual rates, and a poisoned instance goes on
+// as a clean one.
+TEST_P (HostedSound, AbuseAndNonFiniteInputLeaveTheOutputFinite)
+{
+    for (const double rate : { 8000.0, 16000.0 })
+        for (const int slope : { 0, 3 })
+        {
+            SCOPED_TRACE (testing::Message() << rate << " Hz, slope " << slope);
+            auto effect = load();
+            ASSERT_TRUE (effect != nullptr);
+
+            Abuse c;
+            c.sampleRate = rate;
+            c.slope = slope;
+            c.seconds = 3.0;
+            const auto r = renderAbuse (*effect, c);
+            EXPECT_EQ (r.nonFiniteSamples, 0);
+            EXPECT_LT (r.peakDb, 50.0);
+        }
+
+    for (const float poison : { std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity() })
+    {
+        SCOPED_TRACE (poison);
+        auto effect = load(), clean = load();
+        ASSERT_TRUE (effect != nullptr && clean != nullptr);
+
+        const auto r = renderPoisonedInput (*effect, *clean, poison, 48000.0);
+        EXPECT_EQ (r.nonFiniteSamples, 0);
+        EXPECT_NEAR (r.levelAfterSecondDb, 0.0, 0.1);
     }
 }
 

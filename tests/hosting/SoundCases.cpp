@@ -219,7 +219,7 @@ LockReloadResult renderLockReload (HostedEffect& saved, HostedEffect& reopened, 
     saved.setPlain (ParameterIds::start, c.startHz);
     saved.setPlain (ParameterIds::end, c.endHz);
     run (saved, sine, 2, ignored);
-    saved.setPlain (ParameterIds::lock, 1.0f);
+    saved.setPlain (ParameterIds::lock, c.savedWithLock ? 1.0f : 0.0f);
     run (saved, sine, 2, ignored);
     letTheMessageLoopRun (600); // the framework writes the values into its tree on its timer
 
@@ -227,6 +227,9 @@ LockReloadResult renderLockReload (HostedEffect& saved, HostedEffect& reopened, 
     result.savedStartHz = static_cast<double> (saved.getPlain (ParameterIds::start));
     result.savedEndHz = static_cast<double> (saved.getPlain (ParameterIds::end));
     const auto state = saved.getState();
+
+    if (c.reopenedLocked)
+        reopened.setPlain (ParameterIds::lock, 1.0f);
 
     if (c.restoreBeforeFirstBlock)
     {

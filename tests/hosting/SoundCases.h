@@ -70,6 +70,8 @@ struct LockReload
     float startHz = 100.0f;
     float endHz = 6000.0f;
     bool restoreBeforeFirstBlock = true; ///< as a host opening a project; otherwise into a running instance
+    bool savedWithLock = true;
+    bool reopenedLocked = false; ///< LOCK of the instance before the restore
 };
 
 struct LockReloadResult

@@ -685,46 +685,6 @@ TEST (StateChunk, RestoredValuesTravelTheParameterRoadToTheEngine)
     EXPECT_EQ (processor.engine.getType(), 1);
 }
 
-TEST (StateChunk, RestoredStartWithLockOnMovesEndThroughTheCoupling)
-{
-    RecordingProcessor processor;
-    ProcessorDriver driver (processor);
-    driver.prepare();
-    driver.runSilentBlock();
-
-    // After a hand-over with START 160 Hz and END 2500 Hz, a state with LOCK on and START an
-    // octave up moves END an octave up, silently, within the same block.
-    StateChunk::restore (processor,
-                         StateChunk::make (StateChunk::text (StateChunk::param ("LOCK_ID", "1.0") +
-                                                             StateChunk::param ("START_ID", "320.0"))));
-
-    processor.handedOver.clear();
-    driver.runSilentBlock();
-
-    EXPECT_EQ (processor.handedOver, juce::StringArray ({ "LOCK_ID", "START_ID" }));
-    EXPECT_NEAR (driver.value (ParameterIds::end), 5000.0f, 0.5f);
-    EXPECT_EQ (processor.engine.getEnd(), static_cast<double> (driver.value (ParameterIds::end)));
-    EXPECT_TRUE (processor.handOver().isEmpty());
-}
-
-TEST (StateChunk, RestoreBeforeTheFirstPrepareWithLockOnMeasuresFromZero)
-{
-    Template01AudioProcessor processor;
-    ProcessorDriver driver (processor);
-
-    StateChunk::restore (processor,
-                         StateChunk::make (StateChunk::text (StateChunk::param ("LOCK_ID", "1.0") +
-                                                             StateChunk::param ("START_ID", "1000.0") +
-                                                             StateChunk::param ("END_ID", "10000.0"))));
-    driver.prepare();
-
-    // START is handed over first (table order) and moves END by its whole normalised value.
-    EXPECT_EQ (driver.normalised (ParameterIds::end), 1.0f);
-    EXPECT_NEAR (driver.value (ParameterIds::start), 1000.0f, 0.01f);
-    EXPECT_EQ (processor.engine.getEnd(), static_cast<double> (driver.value (ParameterIds::end)));
-    EXPECT_EQ (processor.engine.getStart(), static_cast<double> (driver.value (ParameterIds::start)));
-}
-
 TEST (StateChunk, ValuesOutsideTheRangeOrNotANumberAreSnappedToTheRange)
 {
     struct Case
