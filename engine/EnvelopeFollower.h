@@ -49,33 +49,40 @@ public:
     }
 
     /** Follows a run of levels in place: the values of one process() call per level, without
-        branching on the direction, which a noisy level changes at random. */
+        branching on the direction, which a noisy level changes at random, and with the shortest
+        chain from one sample's envelope to the next. */
     void processRun (double* values, int count) noexcept
     {
 #if KESTRUNE_SSE2
-        // Each choice of process() as a lane mask: rising, falling (neither: equal or not a
-        // number), and equal, where the level itself is the result.
+        // The direction as a lane mask; the rare samples (a level equal to the envelope or not a
+        // number, or a step into the flush range) go through process() itself.
         const __m128d attack = _mm_set_sd (attackCoefficient);
         const __m128d release = _mm_set_sd (releaseCoefficient);
         const __m128d threshold = _mm_set_sd (denormalThreshold);
         const __m128d magnitudeBits = _mm_castsi128_pd (_mm_set_epi64x (0, 0x7fffffffffffffff));
         const __m128d zero = _mm_setzero_pd();
-        const auto select = [] (__m128d mask, __m128d ifSet, __m128d otherwise)
-        { return _mm_or_pd (_mm_and_pd (mask, ifSet), _mm_andnot_pd (mask, otherwise)); };
         __m128d e = _mm_set_sd (envelope);
 
         for (int i = 0; i < count; ++i)
         {
             const __m128d x = _mm_load_sd (values + i);
             const __m128d rising = _mm_cmpgt_sd (x, e);
-            const __m128d moves = _mm_or_pd (rising, _mm_cmplt_sd (x, e));
-            const __m128d coefficient = select (rising, attack, release);
-            __m128d next = _mm_add_sd (e, _mm_mul_sd (_mm_sub_sd (x, e), coefficient));
-            const __m128d tiny =
-                _mm_and_pd (_mm_cmplt_sd (_mm_and_pd (next, magnitudeBits), threshold), _mm_cmpneq_sd (next, zero));
-            next = _mm_andnot_pd (tiny, next); // flushDenormal
-            next = select (moves, next, e);
-            _mm_store_sd (values + i, select (_mm_cmpeq_sd (x, e), x, next));
+            const __m128d coefficient = _mm_or_pd (_mm_and_pd (rising, attack), _mm_andnot_pd (rising, release));
+            const __m128d next = _mm_add_sd (e, _mm_mul_sd (_mm_sub_sd (x, e), coefficient));
+
+            const int moves = _mm_movemask_pd (_mm_or_pd (rising, _mm_cmplt_sd (x, e))) & 1;
+            const int flushes = _mm_movemask_pd (_mm_and_pd (_mm_cmplt_sd (_mm_and_pd (next, magnitudeBits), threshold),
+                                                             _mm_cmpneq_sd (next, zero))) &
+                                1;
+            if (moves == 0 || flushes != 0)
+            {
+                envelope = _mm_cvtsd_f64 (e);
+                process (values[i]);
+                e = _mm_set_sd (envelope);
+                continue;
+            }
+
+            _mm_store_sd (values + i, next);
             e = next;
         }
 
