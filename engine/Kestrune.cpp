@@ -193,7 +193,8 @@ void Kestrune::processRun (double* l, double* r, const double* second, const dou
     for (std::size_t chain = 0; chain < bandwidthTerms.size(); ++chain)
     {
         auto& sets = run.chains[chain];
-        const QuadFilter::ChainSets out { sets.a1.data(), sets.a2.data(), sets.b0.data(), sets.b1.data() };
+        const QuadFilter::ChainSets out { sets.a1.data(),         sets.a2.data(),        sets.highpassB0.data(),
+                                          sets.highpassB1.data(), sets.lowpassB0.data(), sets.lowpassB1.data() };
         if (features.avxFilter)
             QuadFilter::makeChainSetsAvx (count, run.sinW0.data(), run.cosW0.data(), bandwidthTerms[chain], out);
         else
@@ -220,8 +221,10 @@ void Kestrune::filterRun (const RunScratch& scratch, double* l, double* r, const
     for (std::size_t chain = 0; chain < scratch.chains.size(); ++chain)
     {
         const auto& sets = scratch.chains[chain];
-        run.b0[chain] = sets.b0.data();
-        run.b1[chain] = sets.b1.data();
+        run.highpassB0[chain] = sets.highpassB0.data();
+        run.highpassB1[chain] = sets.highpassB1.data();
+        run.lowpassB0[chain] = sets.lowpassB0.data();
+        run.lowpassB1[chain] = sets.lowpassB1.data();
         run.a1[chain] = sets.a1.data();
         run.a2[chain] = sets.a2.data();
     }

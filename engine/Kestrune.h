@@ -166,8 +166,7 @@ private:
         /** The coefficient sets of one slope's chain. */
         struct Chain
         {
-            Values a1, a2;
-            std::array<double, 4 * runLength> b0, b1; // in the filter kernel's four lanes
+            Values a1, a2, highpassB0, highpassB1, lowpassB0, lowpassB1;
         };
         std::array<Chain, BiquadCascade::numSlopes> chains;
         std::array<Values, SlopeSelector::numStages> weights;

@@ -19,10 +19,12 @@ struct Run
     int count = 0;
     const double* left = nullptr;  // filter input b
     const double* right = nullptr; // filter input c
-    // Per chain: the feed-forward coefficients (b2 equals b0) in the four lanes of each sample,
-    // four values per sample, and the feedback coefficients, which are the same for both types.
-    const double* b0[numChains] = {};
-    const double* b1[numChains] = {};
+    // Per chain: the feed-forward coefficients of each type (b2 equals b0) and the feedback
+    // coefficients, which are the same for both types.
+    const double* highpassB0[numChains] = {};
+    const double* highpassB1[numChains] = {};
+    const double* lowpassB0[numChains] = {};
+    const double* lowpassB1[numChains] = {};
     const double* a1[numChains] = {};
     const double* a2[numChains] = {};
     const double* weights[numChains] = {}; // slope weights, the same for both cascades
@@ -46,8 +48,10 @@ struct ChainSets
 {
     double* a1 = nullptr;
     double* a2 = nullptr;
-    double* b0 = nullptr; // four values per sample: high-pass, high-pass, low-pass, low-pass
-    double* b1 = nullptr;
+    double* highpassB0 = nullptr;
+    double* highpassB1 = nullptr;
+    double* lowpassB0 = nullptr;
+    double* lowpassB1 = nullptr;
 };
 
 /** Computes both types' coefficient sets of one chain from the sines and cosines of a run's

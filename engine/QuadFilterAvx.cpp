@@ -13,7 +13,6 @@ struct AvxQuad
     __m256d lanes;
 
     static AvxQuad load (const double* p) noexcept { return { _mm256_load_pd (p) }; }
-    static AvxQuad loadUnaligned (const double* p) noexcept { return { _mm256_loadu_pd (p) }; }
     static AvxQuad broadcast (double v) noexcept { return { _mm256_set1_pd (v) }; }
     static AvxQuad zero() noexcept { return { _mm256_setzero_pd() }; }
     static AvxQuad pairs (double left, double right) noexcept { return { _mm256_set_pd (right, left, right, left) }; }
@@ -60,5 +59,14 @@ void QuadFilter::filterAvx (const Run& run, State& state) noexcept
 void QuadFilter::makeChainSetsAvx (
     int count, const double* sinW0, const double* cosW0, double bandwidthTerm, const ChainSets& sets) noexcept
 {
-    makeChainSets (count, sinW0, cosW0, bandwidthTerm, sets.a1, sets.a2, sets.b0, sets.b1);
+    makeChainSets (count,
+                   sinW0,
+                   cosW0,
+                   bandwidthTerm,
+                   sets.a1,
+                   sets.a2,
+                   sets.highpassB0,
+                   sets.highpassB1,
+                   sets.lowpassB0,
+                   sets.lowpassB1);
 }

@@ -9,16 +9,17 @@
 namespace
 {
 /** The coefficient update of BiquadCascade for one chain, over a run, in a loop the compiler
-    vectorises: a1, a2 and both types' b0 and b1 (b2 equals b0) in the kernel's lanes. No two
-    arrays overlap. */
+    vectorises: a1, a2 and both types' b0 and b1 (b2 equals b0). No two arrays overlap. */
 inline void makeChainSets (int count,
                            const double* __restrict sinW0,
                            const double* __restrict cosW0,
                            double bandwidthTerm,
                            double* __restrict a1,
                            double* __restrict a2,
-                           double* __restrict b0,
-                           double* __restrict b1) noexcept
+                           double* __restrict highpassB0,
+                           double* __restrict highpassB1,
+                           double* __restrict lowpassB0,
+                           double* __restrict lowpassB1) noexcept
 {
     for (int i = 0; i < count; ++i)
     {
@@ -29,15 +30,15 @@ inline void makeChainSets (int count,
         a2[i] = (1.0 - alpha) / a0;
         const double highpassNumerator = (1.0 + c) / a0;
         const double lowpassNumerator = (1.0 - c) / a0;
-        b0[4 * i] = b0[4 * i + 1] = highpassNumerator * 0.5;
-        b0[4 * i + 2] = b0[4 * i + 3] = lowpassNumerator * 0.5;
-        b1[4 * i] = b1[4 * i + 1] = -highpassNumerator;
-        b1[4 * i + 2] = b1[4 * i + 3] = lowpassNumerator;
+        highpassB0[i] = highpassNumerator * 0.5;
+        highpassB1[i] = -highpassNumerator;
+        lowpassB0[i] = lowpassNumerator * 0.5;
+        lowpassB1[i] = lowpassNumerator;
     }
 }
 
 /** Filters a run with Quad, a value of four doubles offering load, store, broadcast, pairs
-    (b, c, b, c), halves (h, h, l, l), loadUnaligned, +, -, *, sumOfHalves (lanes 0 + 2, 1 + 3), withinLevel
+    (b, c, b, c), halves (h, h, l, l), +, -, *, sumOfHalves (lanes 0 + 2, 1 + 3), withinLevel
     (a bit per lane whose magnitude is at most a level) and keepHalves (zeroes the lanes of a
     half). Every lane takes the operations of the per-sample cascade step and type crossfade in
     their order. */
@@ -64,8 +65,8 @@ inline void filterRunInOrder (const QuadFilter::Run& run, QuadFilter::State& sta
 
         for (int chain = 0; chain < numChains; ++chain)
         {
-            const Quad b0 = Quad::loadUnaligned (run.b0[chain] + 4 * i);
-            const Quad b1 = Quad::loadUnaligned (run.b1[chain] + 4 * i);
+            const Quad b0 = Quad::halves (run.highpassB0[chain][i], run.lowpassB0[chain][i]);
+            const Quad b1 = Quad::halves (run.highpassB1[chain][i], run.lowpassB1[chain][i]);
             const Quad a1 = Quad::broadcast (run.a1[chain][i]);
             const Quad a2 = Quad::broadcast (run.a2[chain][i]);
             Quad x = input;
@@ -146,8 +147,8 @@ filterPass (const QuadFilter::Run& run, QuadFilter::State& state, Quad (*outputs
         for (std::size_t k = 0; k < width; ++k)
         {
             const int chain = pass + static_cast<int> (k);
-            const Quad b0 = Quad::loadUnaligned (run.b0[chain] + 4 * i);
-            const Quad b1 = Quad::loadUnaligned (run.b1[chain] + 4 * i);
+            const Quad b0 = Quad::halves (run.highpassB0[chain][i], run.lowpassB0[chain][i]);
+            const Quad b1 = Quad::halves (run.highpassB1[chain][i], run.lowpassB1[chain][i]);
             const Quad a1 = Quad::broadcast (run.a1[chain][i]);
             const Quad a2 = Quad::broadcast (run.a2[chain][i]);
             const Quad x = pass == 0 ? input : outputs[chain][i];

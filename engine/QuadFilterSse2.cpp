@@ -10,7 +10,6 @@ struct Sse2Quad
     __m128d high, low;
 
     static Sse2Quad load (const double* p) noexcept { return { _mm_load_pd (p), _mm_load_pd (p + 2) }; }
-    static Sse2Quad loadUnaligned (const double* p) noexcept { return { _mm_loadu_pd (p), _mm_loadu_pd (p + 2) }; }
     static Sse2Quad broadcast (double v) noexcept { return { _mm_set1_pd (v), _mm_set1_pd (v) }; }
     static Sse2Quad zero() noexcept { return { _mm_setzero_pd(), _mm_setzero_pd() }; }
     static Sse2Quad pairs (double left, double right) noexcept
@@ -77,5 +76,14 @@ bool QuadFilter::hasAvx() noexcept
 void QuadFilter::makeChainSetsSse2 (
     int count, const double* sinW0, const double* cosW0, double bandwidthTerm, const ChainSets& sets) noexcept
 {
-    makeChainSets (count, sinW0, cosW0, bandwidthTerm, sets.a1, sets.a2, sets.b0, sets.b1);
+    makeChainSets (count,
+                   sinW0,
+                   cosW0,
+                   bandwidthTerm,
+                   sets.a1,
+                   sets.a2,
+                   sets.highpassB0,
+                   sets.highpassB1,
+                   sets.lowpassB0,
+                   sets.lowpassB1);
 }
