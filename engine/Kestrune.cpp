@@ -145,11 +145,12 @@ void Kestrune::processRun (double* l, double* r, const double* second, const dou
 
     // Detector and envelope, with the logarithm and the power of two in loops of their own.
     for (int i = 0; i < count; ++i)
-    {
         l[i] = finiteOrZero (l[i]);
-        r[i] = second == r ? finiteOrZero (r[i]) : r[i];
+    if (second == r)
+        for (int i = 0; i < count; ++i)
+            r[i] = finiteOrZero (r[i]);
+    for (int i = 0; i < count; ++i)
         run.level[at (i)] = detectLevel (l[i], second[i], s[i], run.sidechainMix[at (i)], run.bias[at (i)]);
-    }
     for (int i = 0; i < count; ++i)
         run.logarithm[at (i)] = std::abs (run.level[at (i)]);
     if (features.vectorMath)
