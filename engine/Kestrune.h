@@ -131,7 +131,9 @@ private:
     /** The same with the logarithm of |x|, which is not used at and below the floor. */
     double levelToEnvelopeTarget (double x, double log10OfX) const noexcept
     {
-        const double level = floorGain > x ? floorDb : 20.0 * log10OfX;
+        // Both sides are computed, so that a loop of these needs no branch.
+        const double levelAboveFloor = 20.0 * log10OfX;
+        const double level = floorGain > x ? floorDb : levelAboveFloor;
         return 1.0 - level / floorDb;
     }
 
