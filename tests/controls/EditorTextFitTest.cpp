@@ -9,24 +9,19 @@
 // or replaced by an ellipsis, and no ink reaches past an edge that clips it or into the bar.
 namespace
 {
-enum class Cut
+struct Cut
 {
-    small,
-    book,
-    light
+    const char* data;
+    int size;
 };
 
-juce::Font fontOf (Cut cut, float height)
+const Cut smallCut { BinaryData::small_ttf, BinaryData::small_ttfSize };
+const Cut bookCut { BinaryData::book_ttf, BinaryData::book_ttfSize };
+const Cut lightCut { BinaryData::light_ttf, BinaryData::light_ttfSize };
+
+juce::Font fontOf (const Cut& cut, float height)
 {
-    switch (cut)
-    {
-        case Cut::small:
-            return orvane::createFont (BinaryData::small_ttf, BinaryData::small_ttfSize).withHeight (height);
-        case Cut::book: return orvane::createFont (BinaryData::book_ttf, BinaryData::book_ttfSize).withHeight (height);
-        case Cut::light:
-            return orvane::createFont (BinaryData::light_ttf, BinaryData::light_ttfSize).withHeight (height);
-    }
-    return {};
+    return orvane::createFont (cut.data, cut.size).withHeight (height);
 }
 
 /** The glyphs of one line as juce::Graphics::drawText places them in an area. */
@@ -79,24 +74,24 @@ struct DrawnText
 
 const DrawnText drawnTexts[] = {
     // The value bars' titles, light cut at 17.
-    { "input", Cut::light, 17.0f, titleArea, juce::Justification::centredTop, true, aboveTheBar },
-    { "resonance", Cut::light, 17.0f, titleArea, juce::Justification::centredTop, true, aboveTheBar },
-    { "output", Cut::light, 17.0f, titleArea, juce::Justification::centredTop, true, aboveTheBar },
-    { "attack", Cut::light, 17.0f, titleArea, juce::Justification::centredTop, true, aboveTheBar },
-    { "bias", Cut::light, 17.0f, titleArea, juce::Justification::centredTop, true, aboveTheBar },
-    { "release", Cut::light, 17.0f, titleArea, juce::Justification::centredTop, true, aboveTheBar },
+    { "input", lightCut, 17.0f, titleArea, juce::Justification::centredTop, true, aboveTheBar },
+    { "resonance", lightCut, 17.0f, titleArea, juce::Justification::centredTop, true, aboveTheBar },
+    { "output", lightCut, 17.0f, titleArea, juce::Justification::centredTop, true, aboveTheBar },
+    { "attack", lightCut, 17.0f, titleArea, juce::Justification::centredTop, true, aboveTheBar },
+    { "bias", lightCut, 17.0f, titleArea, juce::Justification::centredTop, true, aboveTheBar },
+    { "release", lightCut, 17.0f, titleArea, juce::Justification::centredTop, true, aboveTheBar },
     // The value texts at the ends of their ranges, small cut at 17; the suffixes begin with a
     // space of their own, so number and unit stand two spaces apart.
-    { "-48.0  db", Cut::small, 17.0f, valueArea, juce::Justification::centredBottom, true, belowTheBar },
-    { "48.0  db", Cut::small, 17.0f, valueArea, juce::Justification::centredBottom, true, belowTheBar },
-    { "24.0  db", Cut::small, 17.0f, valueArea, juce::Justification::centredBottom, true, belowTheBar },
-    { "-100  %", Cut::small, 17.0f, valueArea, juce::Justification::centredBottom, true, belowTheBar },
-    { "100  %", Cut::small, 17.0f, valueArea, juce::Justification::centredBottom, true, belowTheBar },
+    { "-48.0  db", smallCut, 17.0f, valueArea, juce::Justification::centredBottom, true, belowTheBar },
+    { "48.0  db", smallCut, 17.0f, valueArea, juce::Justification::centredBottom, true, belowTheBar },
+    { "24.0  db", smallCut, 17.0f, valueArea, juce::Justification::centredBottom, true, belowTheBar },
+    { "-100  %", smallCut, 17.0f, valueArea, juce::Justification::centredBottom, true, belowTheBar },
+    { "100  %", smallCut, 17.0f, valueArea, juce::Justification::centredBottom, true, belowTheBar },
     // The START and END boxes' widest texts, small cut at 15, centred without an ellipsis.
-    { "20.0khz", Cut::small, 15.0f, editBox, juce::Justification::centred, false, editBox },
-    { "5.0khz", Cut::small, 15.0f, editBox, juce::Justification::centred, false, editBox },
-    { "160hz", Cut::small, 15.0f, editBox, juce::Justification::centred, false, editBox },
-    { "400hz", Cut::small, 15.0f, editBox, juce::Justification::centred, false, editBox },
+    { "20.0khz", smallCut, 15.0f, editBox, juce::Justification::centred, false, editBox },
+    { "5.0khz", smallCut, 15.0f, editBox, juce::Justification::centred, false, editBox },
+    { "160hz", smallCut, 15.0f, editBox, juce::Justification::centred, false, editBox },
+    { "400hz", smallCut, 15.0f, editBox, juce::Justification::centred, false, editBox },
 };
 } // namespace
 
@@ -137,7 +132,7 @@ TEST (EditorTexts, CaptionsEndBeforeTheirBoxesText)
         SCOPED_TRACE (caption.text);
         juce::Label label;
         label.setText (caption.text, juce::dontSendNotification);
-        label.setFont (fontOf (Cut::book, 10.0f));
+        label.setFont (fontOf (bookCut, 10.0f));
         label.setJustificationType (juce::Justification::centredLeft);
         label.setBounds (caption.bounds);
 
@@ -159,7 +154,7 @@ TEST (EditorTexts, CaptionsEndBeforeTheirBoxesText)
         EXPECT_LE (font.getStringWidthFloat (caption.text), static_cast<float> (textArea.getWidth()));
 
         const auto widest =
-            layOutAsDrawText (fontOf (Cut::small, 15.0f), "20.0khz", caption.box, juce::Justification::centred, false);
+            layOutAsDrawText (fontOf (smallCut, 15.0f), "20.0khz", caption.box, juce::Justification::centred, false);
         EXPECT_LT (inkOf (captionGlyphs).getRight(), inkOf (widest).getX());
     }
 }
