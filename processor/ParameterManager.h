@@ -193,12 +193,12 @@ private:
     };
 
     std::array<ParkedSet, maxParameters> parkedSets;
+    std::uint32_t lastParkSerial = 0;
 
     // The normalised values that the last restore or setValuesAsOne left, and whether the
     // listener has yet to take them; guarded by the pending lock.
     std::array<float, maxParameters> establishedValues {};
     bool valuesEstablished = false;
-    std::uint32_t lastParkSerial = 0;
 
     JUCE_DECLARE_NON_COPYABLE (ParameterManager)
 };

@@ -1,5 +1,8 @@
 #include "PresetTestFixture.h"
 
+#include <atomic>
+#include <thread>
+
 // A preset loads as it was saved whatever LOCK is: the LOCK coupling measures later moves from
 // the values the preset established, and the preset's own values move nothing.
 
@@ -105,4 +108,59 @@ TEST_F (PresetLock, LaterMovesCoupleFromThePresetsValues)
     parameters.setValue ("START_ID", 320.0f);
     runBlock();
     EXPECT_NEAR (plain ("END_ID"), 5000.0f, 0.05f);
+}
+
+// Presets loaded one after another while blocks run on another thread, with LOCK on: START moves
+// between them and END stays, so a block that handed over START alone in the middle of a load
+// would move END, and END's own set to its unchanged value would be no change to the framework.
+// Every load comes back exactly, because a block sees none or all of it.
+TEST_F (PresetLock, LoadsExactlyWhileBlocksRun)
+{
+    prepare();
+    parameters.setValue ("LOCK_ID", 1.0f);
+    runBlock();
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio (
+        [&]
+        {
+            while (running.load())
+            {
+                runBlock();
+                ++blocks;
+            }
+        });
+
+    auto manager = makeManager();
+    const std::string paths[] = { folder.writeFile ("First.orv", presetWith ("0.2", "0.8", "1")),
+                                  folder.writeFile ("Second.orv", presetWith ("0.45", "0.8", "1")) };
+
+    // What each load gives while no block runs beside it.
+    float starts[2] {}, ends[2] {};
+    for (int i = 0; i < 2; ++i)
+    {
+        manager->loadFromFile (paths[i]);
+        runBlock();
+        starts[i] = normalised ("START_ID");
+        ends[i] = normalised ("END_ID");
+    }
+    ASSERT_EQ (ends[0], ends[1]);
+
+    for (int load = 0; load < 300 && !HasFailure(); ++load)
+    {
+        manager->loadFromFile (paths[load % 2]);
+
+        // Two blocks later the load has been handed over.
+        const int loaded = blocks.load();
+        while (blocks.load() < loaded + 2)
+            std::this_thread::yield();
+
+        SCOPED_TRACE (testing::Message() << "load " << load);
+        EXPECT_EQ (normalised ("START_ID"), starts[load % 2]);
+        EXPECT_EQ (normalised ("END_ID"), ends[load % 2]);
+    }
+
+    running = false;
+    audio.join();
 }
