@@ -5,6 +5,25 @@
 
 #include <cmath>
 
+namespace
+{
+/** values[i] = function (values[i]) over a run: four at a time from the vector maths where they
+    are used, otherwise one C library call per value. */
+template <typename Scalar>
+void transformRun (
+    bool useVectorMaths, void (*vectorRun) (double*, int) noexcept, Scalar scalar, double* values, int count) noexcept
+{
+    if (useVectorMaths)
+    {
+        vectorRun (values, count);
+        return;
+    }
+
+    for (int i = 0; i < count; ++i)
+        values[i] = scalar (values[i]);
+}
+} // namespace
+
 Kestrune::Kestrune()
 {
     floorGain = std::pow (10.0, floorDb / 20.0);
@@ -153,21 +172,19 @@ void Kestrune::processRun (double* l, double* r, const double* second, const dou
         run.level[at (i)] = detectLevel (l[i], second[i], s[i], run.sidechainMix[at (i)], run.bias[at (i)]);
     for (int i = 0; i < count; ++i)
         run.logarithm[at (i)] = std::abs (run.level[at (i)]);
-    if (features.vectorMath)
-        VectorMath::log10Run (run.logarithm.data(), count);
-    else
-        for (int i = 0; i < count; ++i)
-            run.logarithm[at (i)] = std::log10 (run.logarithm[at (i)]);
+    transformRun (
+        features.vectorMath,
+        VectorMath::log10Run,
+        [] (double x) { return std::log10 (x); },
+        run.logarithm.data(),
+        count);
     for (int i = 0; i < count; ++i)
         run.level[at (i)] = levelToEnvelopeTarget (run.level[at (i)], run.logarithm[at (i)]);
     envelope.processRun (run.level.data(), count);
     for (int i = 0; i < count; ++i)
         run.cutoff[at (i)] = sweepPosition (run.level[at (i)], run.flipMix[at (i)]);
-    if (features.vectorMath)
-        VectorMath::exp2Run (run.cutoff.data(), count);
-    else
-        for (int i = 0; i < count; ++i)
-            run.cutoff[at (i)] = std::exp2 (run.cutoff[at (i)]);
+    transformRun (
+        features.vectorMath, VectorMath::exp2Run, [] (double x) { return std::exp2 (x); }, run.cutoff.data(), count);
     for (int i = 0; i < count; ++i)
         run.cutoff[at (i)] = sweepToCutoffOfPower (run.cutoff[at (i)]);
     for (int i = 0; i < count; ++i)

@@ -59,14 +59,5 @@ void QuadFilter::filterAvx (const Run& run, State& state) noexcept
 void QuadFilter::makeChainSetsAvx (
     int count, const double* sinW0, const double* cosW0, double bandwidthTerm, const ChainSets& sets) noexcept
 {
-    makeChainSets (count,
-                   sinW0,
-                   cosW0,
-                   bandwidthTerm,
-                   sets.a1,
-                   sets.a2,
-                   sets.highpassB0,
-                   sets.highpassB1,
-                   sets.lowpassB0,
-                   sets.lowpassB1);
+    makeChainSetsOf (count, sinW0, cosW0, bandwidthTerm, sets);
 }

@@ -37,6 +37,25 @@ inline void makeChainSets (int count,
     }
 }
 
+/** makeChainSets into the arrays of a ChainSets. */
+inline void makeChainSetsOf (int count,
+                             const double* sinW0,
+                             const double* cosW0,
+                             double bandwidthTerm,
+                             const QuadFilter::ChainSets& sets) noexcept
+{
+    makeChainSets (count,
+                   sinW0,
+                   cosW0,
+                   bandwidthTerm,
+                   sets.a1,
+                   sets.a2,
+                   sets.highpassB0,
+                   sets.highpassB1,
+                   sets.lowpassB0,
+                   sets.lowpassB1);
+}
+
 /** Filters a run with Quad, a value of four doubles offering load, store, broadcast, pairs
     (b, c, b, c), halves (h, h, l, l), +, -, *, sumOfHalves (lanes 0 + 2, 1 + 3), withinLevel
     (a bit per lane whose magnitude is at most a level) and keepHalves (zeroes the lanes of a

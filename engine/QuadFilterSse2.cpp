@@ -76,14 +76,5 @@ bool QuadFilter::hasAvx() noexcept
 void QuadFilter::makeChainSetsSse2 (
     int count, const double* sinW0, const double* cosW0, double bandwidthTerm, const ChainSets& sets) noexcept
 {
-    makeChainSets (count,
-                   sinW0,
-                   cosW0,
-                   bandwidthTerm,
-                   sets.a1,
-                   sets.a2,
-                   sets.highpassB0,
-                   sets.highpassB1,
-                   sets.lowpassB0,
-                   sets.lowpassB1);
+    makeChainSetsOf (count, sinW0, cosW0, bandwidthTerm, sets);
 }
