@@ -3,6 +3,7 @@
 #include "QuadFilter.h"
 
 #include <cstddef>
+#include <cstring>
 
 // The kernel that QuadFilterSse2.cpp and QuadFilterAvx.cpp instantiate with their own lane
 // type. Each includes it once, so everything here has internal linkage.
@@ -134,6 +135,12 @@ inline void filterRunInOrder (const QuadFilter::Run& run, QuadFilter::State& sta
     }
 }
 
+/** True when two doubles have the same bits (a NaN equals itself, 0 differs from -0). */
+inline bool sameBits (double a, double b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof (double)) == 0;
+}
+
 /** The first stage of chain `chain` is stage chain (chain + 1) / 2. */
 constexpr int stageOf (int chain, int n) noexcept
 {
@@ -192,6 +199,66 @@ filterPass (const QuadFilter::Run& run, QuadFilter::State& state, Quad (*outputs
     }
 }
 
+/** The first stages of all chains when their input histories are the same (they always are:
+    every chain starts from the same input, and a clearing clears them all): x1 and x2 are held
+    once, which leaves the processor registers for the outputs' histories. */
+template <typename Quad>
+inline void filterFirstStagesSharingInput (const QuadFilter::Run& run,
+                                           QuadFilter::State& state,
+                                           Quad (*outputs)[QuadFilter::maxRunLength]) noexcept
+{
+    constexpr int numChains = QuadFilter::numChains;
+    Quad x1 = Quad::load (state.x1[0]), x2 = Quad::load (state.x2[0]);
+    Quad y1[numChains], y2[numChains];
+
+    for (int chain = 0; chain < numChains; ++chain)
+    {
+        y1[chain] = Quad::load (state.y1[stageOf (chain, 0)]);
+        y2[chain] = Quad::load (state.y2[stageOf (chain, 0)]);
+    }
+
+    for (int i = 0; i < run.count; ++i)
+    {
+        const Quad x = Quad::pairs (run.left[i], run.right[i]);
+
+        for (int chain = 0; chain < numChains; ++chain)
+        {
+            const Quad b0 = Quad::halves (run.highpassB0[chain][i], run.lowpassB0[chain][i]);
+            const Quad b1 = Quad::halves (run.highpassB1[chain][i], run.lowpassB1[chain][i]);
+            const Quad a1 = Quad::broadcast (run.a1[chain][i]);
+            const Quad a2 = Quad::broadcast (run.a2[chain][i]);
+
+            const Quad y = b0 * x + b1 * x1 + b0 * x2 - a1 * y1[chain] - a2 * y2[chain];
+            y2[chain] = y1[chain];
+            y1[chain] = y;
+            outputs[chain][i] = y;
+        }
+
+        x2 = x1;
+        x1 = x;
+    }
+
+    for (int chain = 0; chain < numChains; ++chain)
+    {
+        x1.store (state.x1[stageOf (chain, 0)]);
+        x2.store (state.x2[stageOf (chain, 0)]);
+        y1[chain].store (state.y1[stageOf (chain, 0)]);
+        y2[chain].store (state.y2[stageOf (chain, 0)]);
+    }
+}
+
+/** True when the first stages of all chains hold the same input history. */
+inline bool firstStagesShareInput (const QuadFilter::State& state) noexcept
+{
+    for (int chain = 1; chain < QuadFilter::numChains; ++chain)
+        for (int lane = 0; lane < QuadFilter::numLanes; ++lane)
+            if (!sameBits (state.x1[stageOf (chain, 0)][lane], state.x1[0][lane]) ||
+                !sameBits (state.x2[stageOf (chain, 0)][lane], state.x2[0][lane]))
+                return false;
+
+    return true;
+}
+
 /** The same as filterRunInOrder, computed stage by stage over the run (the first stages of all
     chains, then the second stages, and so on), which lets the processor overlap far more of the
     work. A run in which a cascade runs away is taken again in order from its saved states. */
@@ -201,7 +268,10 @@ inline void filterRun (const QuadFilter::Run& run, QuadFilter::State& state) noe
     const QuadFilter::State saved = state;
     Quad outputs[QuadFilter::numChains][QuadFilter::maxRunLength];
 
-    filterPass<Quad, 0> (run, state, outputs);
+    if (firstStagesShareInput (state))
+        filterFirstStagesSharingInput<Quad> (run, state, outputs);
+    else
+        filterPass<Quad, 0> (run, state, outputs);
     filterPass<Quad, 1> (run, state, outputs);
     filterPass<Quad, 2> (run, state, outputs);
     filterPass<Quad, 3> (run, state, outputs);
