@@ -263,17 +263,28 @@ void Kestrune::filterRun (const RunScratch& scratch, double* l, double* r, const
     };
     const std::array<double (*)[QuadFilter::numLanes], 4> rows { state.x1, state.x2, state.y1, state.y2 };
 
-    for (std::size_t stage = 0; stage < highpassStages.size(); ++stage)
-        for (std::size_t k = 0; k < members.size(); ++k)
-        {
-            (highpassStages[stage].*members[k]).store (rows[k][stage]);
-            (lowpassStages[stage].*members[k]).store (rows[k][stage] + 2);
-        }
+    const auto gatherStates = [&]
+    {
+        for (std::size_t stage = 0; stage < highpassStages.size(); ++stage)
+            for (std::size_t k = 0; k < members.size(); ++k)
+            {
+                (highpassStages[stage].*members[k]).store (rows[k][stage]);
+                (lowpassStages[stage].*members[k]).store (rows[k][stage] + 2);
+            }
+    };
 
-    if (features.avxFilter)
-        QuadFilter::filterAvx (run, state);
-    else
-        QuadFilter::filterSse2 (run, state);
+    gatherStates();
+    const bool filtered = features.avxFilter ? QuadFilter::filterAvx (run, state) : QuadFilter::filterSse2 (run, state);
+
+    if (!filtered)
+    {
+        // A cascade ran away within the run: again, in order, from the states it started with.
+        gatherStates();
+        if (features.avxFilter)
+            QuadFilter::filterInOrderAvx (run, state);
+        else
+            QuadFilter::filterInOrderSse2 (run, state);
+    }
 
     for (std::size_t stage = 0; stage < highpassStages.size(); ++stage)
         for (std::size_t k = 0; k < members.size(); ++k)

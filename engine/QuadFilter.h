@@ -61,9 +61,14 @@ void makeChainSetsSse2 (
 void makeChainSetsAvx (
     int count, const double* sinW0, const double* cosW0, double bandwidthTerm, const ChainSets& sets) noexcept;
 
-/** Runs every sample of the run; both work as the per-sample steps, operation by operation. */
-void filterSse2 (const Run& run, State& state) noexcept;
-void filterAvx (const Run& run, State& state) noexcept;
+/** Runs every sample of the run, stage by stage over it; each works as the per-sample steps,
+    operation by operation. Returns false, writing no output and leaving the state undefined,
+    when a cascade runs away within the run: then filterInOrder takes the run again from the
+    states it started with, clearing the cascade at the sample where the per-sample path does. */
+bool filterSse2 (const Run& run, State& state) noexcept;
+bool filterAvx (const Run& run, State& state) noexcept;
+void filterInOrderSse2 (const Run& run, State& state) noexcept;
+void filterInOrderAvx (const Run& run, State& state) noexcept;
 
 /** True when the processor and the operating system support the AVX kernel. */
 bool hasAvx() noexcept;

@@ -44,15 +44,25 @@ struct AvxQuad
 };
 } // namespace
 
-void QuadFilter::filterAvx (const Run& run, State& state) noexcept
+bool QuadFilter::filterAvx (const Run& run, State& state) noexcept
 {
-    filterRun<AvxQuad> (run, state);
+    return filterRun<AvxQuad> (run, state);
+}
+
+void QuadFilter::filterInOrderAvx (const Run& run, State& state) noexcept
+{
+    filterRunInOrder<AvxQuad> (run, state);
 }
 #else
 // Without the AVX kernel hasAvx() is false and these are never called.
-void QuadFilter::filterAvx (const Run& run, State& state) noexcept
+bool QuadFilter::filterAvx (const Run& run, State& state) noexcept
 {
-    filterSse2 (run, state);
+    return filterSse2 (run, state);
+}
+
+void QuadFilter::filterInOrderAvx (const Run& run, State& state) noexcept
+{
+    filterInOrderSse2 (run, state);
 }
 #endif
 

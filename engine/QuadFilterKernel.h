@@ -261,11 +261,11 @@ inline bool firstStagesShareInput (const QuadFilter::State& state) noexcept
 
 /** The same as filterRunInOrder, computed stage by stage over the run (the first stages of all
     chains, then the second stages, and so on), which lets the processor overlap far more of the
-    work. A run in which a cascade runs away is taken again in order from its saved states. */
+    work. Returns false, writing no output and leaving `state` undefined, when a cascade runs
+    away during the run: the caller takes it again in order from the states it started with. */
 template <typename Quad>
-inline void filterRun (const QuadFilter::Run& run, QuadFilter::State& state) noexcept
+inline bool filterRun (const QuadFilter::Run& run, QuadFilter::State& state) noexcept
 {
-    const QuadFilter::State saved = state;
     Quad outputs[QuadFilter::numChains][QuadFilter::maxRunLength];
 
     if (firstStagesShareInput (state))
@@ -289,11 +289,7 @@ inline void filterRun (const QuadFilter::Run& run, QuadFilter::State& state) noe
     }
 
     if (ranAway)
-    {
-        state = saved;
-        filterRunInOrder<Quad> (run, state);
-        return;
-    }
+        return false;
 
     // (1 - D) * low-pass + D * high-pass, per channel.
     for (int i = 0; i < run.count; ++i)
@@ -302,5 +298,7 @@ inline void filterRun (const QuadFilter::Run& run, QuadFilter::State& state) noe
         const Quad weighted = outputs[0][i] * Quad::halves (mix, 1.0 - mix);
         weighted.sumOfHalves (run.outLeft[i], run.outRight[i]);
     }
+
+    return true;
 }
 } // namespace

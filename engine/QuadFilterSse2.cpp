@@ -58,9 +58,14 @@ struct Sse2Quad
 };
 } // namespace
 
-void QuadFilter::filterSse2 (const Run& run, State& state) noexcept
+bool QuadFilter::filterSse2 (const Run& run, State& state) noexcept
 {
-    filterRun<Sse2Quad> (run, state);
+    return filterRun<Sse2Quad> (run, state);
+}
+
+void QuadFilter::filterInOrderSse2 (const Run& run, State& state) noexcept
+{
+    filterRunInOrder<Sse2Quad> (run, state);
 }
 
 bool QuadFilter::hasAvx() noexcept
