@@ -156,7 +156,7 @@ private:
     double sweepToCutoffOfPower (double powerOfTwo) const noexcept { return powerOfTwo * startFrequency; }
 
     /** Samples per run of the staged block path; the stages keep their terms on the stack. */
-    static constexpr int runLength = 32;
+    static constexpr int runLength = 64;
 
     /** Terms of one run of the staged block path, one value per sample. */
     struct RunScratch
