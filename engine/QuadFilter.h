@@ -70,6 +70,16 @@ bool filterAvx (const Run& run, State& state) noexcept;
 void filterInOrderSse2 (const Run& run, State& state) noexcept;
 void filterInOrderAvx (const Run& run, State& state) noexcept;
 
+/** The FFT's butterflies of one group, four at a time (halfSpan a multiple of 4): with
+    t = (C - iS) * bottom, bottom = top - t and top = top + t, the operations of the SSE2 stage. */
+void butterfliesAvx (double* topReal,
+                     double* topImag,
+                     double* bottomReal,
+                     double* bottomImag,
+                     const double* cosines,
+                     const double* sines,
+                     int halfSpan) noexcept;
+
 /** True when the processor and the operating system support the AVX kernel. */
 bool hasAvx() noexcept;
 } // namespace QuadFilter

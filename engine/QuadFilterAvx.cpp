@@ -53,6 +53,33 @@ void QuadFilter::filterInOrderAvx (const Run& run, State& state) noexcept
 {
     filterRunInOrder<AvxQuad> (run, state);
 }
+
+void QuadFilter::butterfliesAvx (double* topReal,
+                                 double* topImag,
+                                 double* bottomReal,
+                                 double* bottomImag,
+                                 const double* cosines,
+                                 const double* sines,
+                                 int halfSpan) noexcept
+{
+    for (int j = 0; j < halfSpan; j += 4)
+    {
+        const __m256d c = _mm256_loadu_pd (cosines + j);
+        const __m256d s = _mm256_loadu_pd (sines + j);
+        const __m256d br = _mm256_loadu_pd (bottomReal + j);
+        const __m256d bi = _mm256_loadu_pd (bottomImag + j);
+        const __m256d tr = _mm256_loadu_pd (topReal + j);
+        const __m256d ti = _mm256_loadu_pd (topImag + j);
+
+        const __m256d tReal = _mm256_add_pd (_mm256_mul_pd (c, br), _mm256_mul_pd (s, bi));
+        const __m256d tImag = _mm256_sub_pd (_mm256_mul_pd (c, bi), _mm256_mul_pd (s, br));
+
+        _mm256_storeu_pd (bottomReal + j, _mm256_sub_pd (tr, tReal));
+        _mm256_storeu_pd (bottomImag + j, _mm256_sub_pd (ti, tImag));
+        _mm256_storeu_pd (topReal + j, _mm256_add_pd (tr, tReal));
+        _mm256_storeu_pd (topImag + j, _mm256_add_pd (ti, tImag));
+    }
+}
 #else
 // Without the AVX kernel hasAvx() is false and these are never called.
 bool QuadFilter::filterAvx (const Run& run, State& state) noexcept
@@ -64,6 +91,8 @@ void QuadFilter::filterInOrderAvx (const Run& run, State& state) noexcept
 {
     filterInOrderSse2 (run, state);
 }
+
+void QuadFilter::butterfliesAvx (double*, double*, double*, double*, const double*, const double*, int) noexcept {}
 #endif
 
 void QuadFilter::makeChainSetsAvx (
