@@ -92,7 +92,8 @@ void Kestrune::processBlock (
     // samples do not depend on each other's logarithms, powers, sines and divisions, so the
     // processor overlaps them instead of waiting for each in turn, and the arithmetic between
     // them runs in vector registers. Every value is computed by the same operations in the same
-    // order, so the output does not change by a bit.
+    // order, so the output does not change by a bit; only vector maths (see BlockPathFeatures)
+    // moves the last bits of the logarithms, powers, sines and cosines.
     //
     // Each filter publishes its coefficients for the response query once per run instead of once
     // per sample, when its lock is free at that moment: the query sees one complete set, one run

@@ -41,8 +41,8 @@ public:
     void process (double& left, double& right, double sidechainLevel, int numInputChannels) noexcept;
 
     /** Processes a run of stereo samples in place; the result is bit for bit that of calling
-        process() once per sample. The right channel is read only when there are two input
-        channels, and written always. */
+        process() once per sample, or within the bounds of BlockPathFeatures with vector maths.
+        The right channel is read only when there are two input channels, and written always. */
     void processBlock (
         double* left, double* right, const double* sidechainLevels, int numInputChannels, int numSamples) noexcept;
 
