@@ -153,11 +153,6 @@ void Template01AudioProcessor::process (juce::AudioBuffer<float>& buffer, bool b
         engine.processBlock (l.data(), r.data(), level.data(), numMain, count);
 
         outputGain.gainRun (gain.data(), count);
-        for (int i = 0; i < count; ++i)
-        {
-            l[at (i)] = l[at (i)] * gain[at (i)];
-            r[at (i)] = r[at (i)] * gain[at (i)];
-        }
 
         // Bypassed, the input stays in place, bit for bit; between the two, the fade mixes them.
         if (bypassFade.isSettled() && bypassFade.getDryWeight() == 1.0)
@@ -166,11 +161,17 @@ void Template01AudioProcessor::process (juce::AudioBuffer<float>& buffer, bool b
         if (bypassFade.isSettled() && bypassFade.getDryWeight() == 0.0)
         {
             for (int i = 0; i < count; ++i)
-                runLeft[i] = toOutputSample (l[at (i)]);
+                runLeft[i] = toOutputSample (l[at (i)] * gain[at (i)]);
             if (runRight != nullptr)
                 for (int i = 0; i < count; ++i)
-                    runRight[i] = toOutputSample (r[at (i)]);
+                    runRight[i] = toOutputSample (r[at (i)] * gain[at (i)]);
             continue;
+        }
+
+        for (int i = 0; i < count; ++i)
+        {
+            l[at (i)] = l[at (i)] * gain[at (i)];
+            r[at (i)] = r[at (i)] * gain[at (i)];
         }
 
         for (int i = 0; i < count; ++i)
