@@ -1,0 +1,74 @@
+#pragma once
+
+#include "OrvaneCurve.h"
+#include "OrvaneEditBoxControl.h"
+#include "OrvaneRotaryControlStraight.h"
+#include "OrvaneSlider.h"
+#include "OrvaneSpectrum.h"
+#include "PresetFileChooser.h"
+#include "PresetManager.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class Template01AudioProcessor;
+
+/** The whole face of the editor at its design size of 420 by 435 units: the background, the
+    preset bar, the spectrum and response displays under the start/end range control, the START
+    and END boxes with the LOCK toggle, the side-chain and flip toggles, the TYPE and SLOPE
+    choice boxes and the six value bars. Its layout is fixed; the editor scales it as a whole. */
+class KestruneEditorComponent : public juce::Component
+{
+public:
+    /** Where the preset bar finds its presets and how it makes its two dialogs. */
+    struct PresetSource
+    {
+        std::string folder;
+        PresetFileChooser::Factory makeChooser;
+    };
+
+    /** The presets of the common application data folder, with the platform's own dialogs. */
+    static PresetSource nativePresetSource();
+
+    explicit KestruneEditorComponent (Template01AudioProcessor& processorToEdit);
+
+    /** The same face over another preset folder and other dialogs. */
+    KestruneEditorComponent (Template01AudioProcessor& processorToEdit, PresetSource presets);
+
+    ~KestruneEditorComponent() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    static constexpr int designWidth = 420;
+    static constexpr int designHeight = 435;
+
+private:
+    /** The label shows the name of the preset that was last loaded or saved. */
+    void showCurrentPresetName();
+
+    void configureEditBox (OrvaneEditBoxControl& box, const juce::Font& font, juce::Colour colour);
+    void configureCaption (juce::Label& caption, const juce::String& text, const juce::Font& font, juce::Colour colour);
+
+    Template01AudioProcessor& processor;
+    juce::Image background;
+    PresetManager presetManager;
+    OrvaneSpectrum spectrum;
+    OrvaneSlider rangeControl;
+    OrvaneCurve curve;
+    OrvaneRotaryControlStraight inputBar;
+    OrvaneRotaryControlStraight resonanceBar;
+    OrvaneRotaryControlStraight outputBar;
+    OrvaneRotaryControlStraight attackBar;
+    OrvaneRotaryControlStraight biasBar;
+    OrvaneRotaryControlStraight releaseBar;
+    OrvaneEditBoxControl startBox;
+    OrvaneEditBoxControl endBox;
+    juce::Label startCaption;
+    juce::Label endCaption;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestruneEditorComponent)
+};
