@@ -1,16 +1,20 @@
 #pragma once
 
+#include "OrvaneComboBoxControl.h"
 #include "OrvaneCurve.h"
 #include "OrvaneEditBoxControl.h"
+#include "OrvanePresetButton.h"
+#include "OrvanePresetLabel.h"
 #include "OrvaneRotaryControlStraight.h"
 #include "OrvaneSlider.h"
 #include "OrvaneSpectrum.h"
+#include "OrvaneToggleButtonControl2.h"
+#include "OrvaneToggleButtonControl3.h"
 #include "PresetFileChooser.h"
 #include "PresetManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,7 +23,8 @@ class Template01AudioProcessor;
 /** The whole face of the editor at its design size of 420 by 435 units: the background, the
     preset bar, the spectrum and response displays under the start/end range control, the START
     and END boxes with the LOCK toggle, the side-chain and flip toggles, the TYPE and SLOPE
-    choice boxes and the six value bars. Its layout is fixed; the editor scales it as a whole. */
+    choice boxes and the six value bars. Its layout is fixed; the editor scales it as a whole.
+    Children are added in stacking order: a child added later lies above the earlier ones. */
 class KestruneEditorComponent : public juce::Component
 {
 public:
@@ -47,15 +52,26 @@ public:
     static constexpr int designHeight = 435;
 
 private:
+    void previousPresetClicked();
+    void nextPresetClicked();
+    void loadPresetClicked();
+    void savePresetClicked();
+
     /** The label shows the name of the preset that was last loaded or saved. */
     void showCurrentPresetName();
 
     void configureEditBox (OrvaneEditBoxControl& box, const juce::Font& font, juce::Colour colour);
     void configureCaption (juce::Label& caption, const juce::String& text, const juce::Font& font, juce::Colour colour);
+    void configureChoiceBox (OrvaneComboBoxControl& box, const juce::StringArray& items, const juce::String& id);
 
     Template01AudioProcessor& processor;
     juce::Image background;
     PresetManager presetManager;
+    OrvanePresetButton previousButton;
+    OrvanePresetButton nextButton;
+    OrvanePresetButton loadButton;
+    OrvanePresetButton saveButton;
+    OrvanePresetLabel presetLabel;
     OrvaneSpectrum spectrum;
     OrvaneSlider rangeControl;
     OrvaneCurve curve;
@@ -69,6 +85,14 @@ private:
     OrvaneEditBoxControl endBox;
     juce::Label startCaption;
     juce::Label endCaption;
+    // Declared before the LOCK toggle, whose look-and-feel draws them: the toggle goes first.
+    std::unique_ptr<juce::Drawable> lockOpenIcon;
+    std::unique_ptr<juce::Drawable> lockClosedIcon;
+    OrvaneToggleButtonControl3 lockToggle;
+    OrvaneToggleButtonControl2 sidechainToggle;
+    OrvaneComboBoxControl typeBox;
+    OrvaneComboBoxControl slopeBox;
+    OrvaneToggleButtonControl2 flipToggle;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestruneEditorComponent)
 };
