@@ -200,7 +200,33 @@ void KestruneEditorComponent::paint (juce::Graphics& g)
 {
     g.setColour (juce::Colour (0xFFE8E9EB));
     g.fillRect (getLocalBounds());
-    g.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::centred);
+    drawBackground (g);
+}
+
+void KestruneEditorComponent::drawBackground (juce::Graphics& g)
+{
+    if (!background.isValid() || getWidth() <= 0 || getHeight() <= 0)
+        return;
+
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int pixelWidth = juce::roundToInt (static_cast<float> (getWidth()) * pixelScale);
+    const int pixelHeight = juce::roundToInt (static_cast<float> (getHeight()) * pixelScale);
+
+    if (pixelWidth <= 0 || pixelHeight <= 0)
+        return;
+
+    if (backgroundAtPixelSize.getWidth() != pixelWidth || backgroundAtPixelSize.getHeight() != pixelHeight)
+    {
+        // Transparent outside the picture, so the fill shows in the strips at its sides.
+        backgroundAtPixelSize = juce::Image (juce::Image::ARGB, pixelWidth, pixelHeight, true);
+        juce::Graphics resampled (backgroundAtPixelSize);
+        resampled.addTransform (
+            juce::AffineTransform::scale (static_cast<float> (pixelWidth) / static_cast<float> (getWidth()),
+                                          static_cast<float> (pixelHeight) / static_cast<float> (getHeight())));
+        resampled.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::centred);
+    }
+
+    g.drawImage (backgroundAtPixelSize, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 }
 
 void KestruneEditorComponent::resized()
