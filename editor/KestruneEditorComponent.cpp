@@ -5,6 +5,8 @@
 #include "OrvaneResourceLoading.h"
 #include "Template01AudioProcessor.h"
 
+#include <cmath>
+
 namespace
 {
 /** The settings of one value bar. */
@@ -209,24 +211,26 @@ void KestruneEditorComponent::drawBackground (juce::Graphics& g)
         return;
 
     const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const int pixelWidth = juce::roundToInt (static_cast<float> (getWidth()) * pixelScale);
-    const int pixelHeight = juce::roundToInt (static_cast<float> (getHeight()) * pixelScale);
 
-    if (pixelWidth <= 0 || pixelHeight <= 0)
+    if (pixelScale <= 0.0f)
         return;
 
-    if (backgroundAtPixelSize.getWidth() != pixelWidth || backgroundAtPixelSize.getHeight() != pixelHeight)
+    if (!backgroundAtPixelSize.isValid() || backgroundPixelScale != pixelScale)
     {
-        // Transparent outside the picture, so the fill shows in the strips at its sides.
-        backgroundAtPixelSize = juce::Image (juce::Image::ARGB, pixelWidth, pixelHeight, true);
+        // Drawn as the picture itself would be drawn at this scale, and transparent outside it, so
+        // that the fill shows in the strips at its sides.
+        backgroundAtPixelSize =
+            juce::Image (juce::Image::ARGB,
+                         static_cast<int> (std::ceil (static_cast<float> (getWidth()) * pixelScale)),
+                         static_cast<int> (std::ceil (static_cast<float> (getHeight()) * pixelScale)),
+                         true);
+        backgroundPixelScale = pixelScale;
         juce::Graphics resampled (backgroundAtPixelSize);
-        resampled.addTransform (
-            juce::AffineTransform::scale (static_cast<float> (pixelWidth) / static_cast<float> (getWidth()),
-                                          static_cast<float> (pixelHeight) / static_cast<float> (getHeight())));
+        resampled.addTransform (juce::AffineTransform::scale (pixelScale));
         resampled.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::centred);
     }
 
-    g.drawImage (backgroundAtPixelSize, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    g.drawImageTransformed (backgroundAtPixelSize, juce::AffineTransform::scale (1.0f / pixelScale));
 }
 
 void KestruneEditorComponent::resized()

@@ -64,13 +64,15 @@ private:
     void configureCaption (juce::Label& caption, const juce::String& text, const juce::Font& font, juce::Colour colour);
     void configureChoiceBox (OrvaneComboBoxControl& box, const juce::StringArray& items, const juce::String& id);
 
-    /** The background picture centred in the bounds, from a copy resampled once for the pixels
-        it covers: each frame then copies pixels instead of resampling the whole picture. */
+    /** The background picture centred in the bounds, from a copy resampled once for the scale
+        of the pixels it lands on: each frame then copies pixels instead of resampling the whole
+        picture. */
     void drawBackground (juce::Graphics& g);
 
     Template01AudioProcessor& processor;
     juce::Image background;
     juce::Image backgroundAtPixelSize;
+    float backgroundPixelScale = 0.0f;
     PresetManager presetManager;
     OrvanePresetButton previousButton;
     OrvanePresetButton nextButton;

@@ -1,3 +1,4 @@
+#include "BinaryData.h"
 #include "KestruneEditorComponent.h"
 #include "MessageLoop.h"
 #include "MouseDriver.h"
@@ -431,4 +432,52 @@ TEST_F (EditorComponent, EveryOpeningStartsWithDefaultWhateverWasLoaded)
 
     Template01AudioProcessorEditor reopened (processor, { folder.path(), dialogs.factory() });
     EXPECT_EQ (labelText (*reopened.getChildComponent (0)), "Default");
+}
+
+// The component's own paint, at every scale the editor gives it, and again after a resize: the
+// fill, then the picture centred in 420 by 435, as drawing the picture itself would show it.
+TEST_F (EditorComponent, PaintsTheFillAndThenThePictureCentredAtEveryScale)
+{
+    auto component = makeComponent();
+    const auto picture = juce::ImageCache::getFromMemory (BinaryData::bgFull_png, BinaryData::bgFull_pngSize);
+    ASSERT_EQ (picture.getBounds(), juce::Rectangle<int> (0, 0, 840, 872));
+
+    const auto paintAt = [] (float scale, const std::function<void (juce::Graphics&)>& paint)
+    {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt (420 * scale), juce::roundToInt (435 * scale), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        paint (g);
+        return image;
+    };
+
+    for (const float scale : { 1.0f, 652.0f / 435.0f, 2.0f, 3.0f, 1.0f })
+    {
+        SCOPED_TRACE (scale);
+        const auto painted = paintAt (scale, [&] (juce::Graphics& g) { component->paint (g); });
+        const auto expected =
+            paintAt (scale,
+                     [&] (juce::Graphics& g)
+                     {
+                         g.fillAll (juce::Colour (0xFFE8E9EB));
+                         g.drawImage (picture, { 0.0f, 0.0f, 420.0f, 435.0f }, juce::RectanglePlacement::centred);
+                     });
+
+        int worst = 0;
+        for (int y = 0; y < painted.getHeight(); ++y)
+            for (int x = 0; x < painted.getWidth(); ++x)
+            {
+                const auto a = painted.getPixelAt (x, y);
+                const auto b = expected.getPixelAt (x, y);
+                worst = std::max ({ worst,
+                                    std::abs (a.getRed() - b.getRed()),
+                                    std::abs (a.getGreen() - b.getGreen()),
+                                    std::abs (a.getBlue() - b.getBlue()),
+                                    std::abs (a.getAlpha() - b.getAlpha()) });
+            }
+
+        // The fill shows in the strip of about 0.48 units at each side.
+        EXPECT_EQ (painted.getPixelAt (0, painted.getHeight() / 2), juce::Colour (0xFFE8E9EB));
+        EXPECT_LE (worst, 2);
+    }
 }
