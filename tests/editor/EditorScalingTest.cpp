@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <limits>
 #include <memory>
+#include <thread>
 
 // The editor window's size, its main component's scale and the resize corner, as a host and a
 // user change them, and the factor kept in the plug-in state.
@@ -247,4 +249,44 @@ TEST_F (EditorScaling, AStateRestoredWhileOpenDoesNotResizeTheEditorButTheNextOp
     auto reopened = open();
     EXPECT_EQ (reopened->getWidth(), 840);
     EXPECT_EQ (reopened->getHeight(), 870);
+}
+
+// A host may ask for the state on any thread while the window is resized: every chunk it gets
+// holds a whole tree with one factor of some layout.
+TEST_F (EditorScaling, AStateCallOnAnotherThreadSeesEveryTreeWholeWhileLayoutsStoreTheFactor)
+{
+    auto editor = open();
+    std::atomic<bool> stopping { false };
+    std::atomic<int> chunks { 0 };
+    std::atomic<int> broken { 0 };
+
+    std::thread hostThread (
+        [&]
+        {
+            while (!stopping.load())
+            {
+                juce::MemoryBlock chunk;
+                processor.getStateInformation (chunk);
+                const auto xml =
+                    juce::AudioProcessor::getXmlFromBinary (chunk.getData(), static_cast<int> (chunk.getSize()));
+                const auto scale = xml != nullptr ? xml->getDoubleAttribute (scaleId, 0.0) : 0.0;
+
+                if (xml == nullptr || !xml->hasTagName ("Kestrune_1") || xml->getNumChildElements() != 13 ||
+                    scale < 1.0 || scale > 3.0)
+                    broken.fetch_add (1);
+
+                chunks.fetch_add (1);
+            }
+        });
+
+    for (int layout = 0; layout < 2000 || chunks.load() < 100; ++layout)
+    {
+        const int height = 435 + (layout * 37) % 871;
+        editor->setSize (height * 420 / 435, height);
+    }
+
+    stopping.store (true);
+    hostThread.join();
+
+    EXPECT_EQ (broken.load(), 0) << "of " << chunks.load();
 }
