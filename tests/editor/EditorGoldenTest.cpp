@@ -42,8 +42,11 @@ protected:
         processor.parameterManager.setStateProperty ("scale_fac_id", scale);
         Template01AudioProcessorEditor editor (processor, { folder.path(), dialogs.factory() });
         editor.setVisible (true);
-        // The choice boxes' notifications, and the range control's first poll of its handles.
-        dispatchMessagesUntil ([] { return false; }, 80);
+        // The choice boxes' notifications, and the range control's first poll, which moves its
+        // handles from where they start (x 50 and 100) to START and END.
+        auto& rangeControl = *editor.getChildComponent (0)->getChildComponent (7);
+        EXPECT_TRUE (dispatchMessagesUntil ([&] { return rangeControl.getChildComponent (0)->getX() != 50; }));
+        dispatchPendingMessages();
         return renderComponent (editor, 1.0f);
     }
 };
