@@ -1,4 +1,5 @@
 #include "BinaryData.h"
+#include "HeadlessWindow.h"
 #include "KestruneEditorComponent.h"
 #include "MessageLoop.h"
 #include "MouseDriver.h"
@@ -479,5 +480,43 @@ TEST_F (EditorComponent, PaintsTheFillAndThenThePictureCentredAtEveryScale)
         // The fill shows in the strip of about 0.48 units at each side.
         EXPECT_EQ (painted.getPixelAt (0, painted.getHeight() / 2), juce::Colour (0xFFE8E9EB));
         EXPECT_LE (worst, 2);
+    }
+}
+
+// A click on a child that takes no focus (a display, the range control, the preset bar) hands
+// the focus to the component, as JUCE passes a click's focus up to the nearest parent that wants
+// it: an open value editor of a bar or box loses the focus and commits what was typed.
+TEST_F (EditorComponent, AClickOnAChildThatTakesNoFocusCommitsAnOpenValueEditor)
+{
+    const struct
+    {
+        const char* control;
+        juce::Point<float> doubleClickAt;
+        const char* typed;
+        const char* clicked;
+        const char* id;
+        float expected;
+    } cases[] = {
+        { "resonanceBar", { 35.0f, 40.0f }, "25", "spectrum", "RESONANCE_ID", 25.0f },
+        { "releaseBar", { 35.0f, 40.0f }, "80", "presetLabel", "RELEASE_ID", 80.0f },
+        { "startBox", { 20.0f, 11.0f }, "1000", "rangeControl", "START_ID", 1000.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.control);
+        kestrune::test::HeadlessWindow window;
+        auto component = makeComponent();
+        window.addAndMakeVisible (*component);
+
+        MouseDriver (*child (*component, c.control)).doubleClick (c.doubleClickAt);
+        window.type (c.typed);
+        EXPECT_NE (plain (c.id), c.expected);
+
+        child (*component, c.clicked)->grabKeyboardFocus();
+        dispatchPendingMessages();
+
+        EXPECT_TRUE (component->hasKeyboardFocus (false));
+        EXPECT_NEAR (plain (c.id), c.expected, c.expected * 1.0e-4f);
     }
 }
