@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cmath>
 #include <random>
 #include <thread>
 
@@ -100,15 +101,20 @@ void processorBlockBesideResponseQueries (benchmark::State& state)
     std::atomic<bool> stopping { false };
     std::thread queries;
 
+    // 1: the queries; 2: a thread as busy with the same arithmetic that never touches the engine,
+    // to tell what the queries cost from what any busy neighbour costs.
     if (state.range (0) != 0)
         queries = std::thread (
-            [&]
+            [&, touchesEngine = state.range (0) == 1]
             {
                 OrvaneCurve::DataSource& source = live.processor.engine;
                 double frequency = 20.0;
                 while (!stopping.load (std::memory_order_relaxed))
                 {
-                    benchmark::DoNotOptimize (source.getResponseDb (frequency));
+                    if (touchesEngine)
+                        benchmark::DoNotOptimize (source.getResponseDb (frequency));
+                    else
+                        benchmark::DoNotOptimize (20.0 * std::log10 (std::cos (frequency) + 2.0));
                     frequency = frequency > 20000.0 ? 20.0 : frequency * 1.02;
                 }
             });
@@ -131,7 +137,7 @@ void processorBlockBesideResponseQueries (benchmark::State& state)
 
 BENCHMARK (paintWholeEditor)->ArgName ("scale")->Arg (1)->Arg (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (paintBothDisplays)->ArgName ("scale")->Arg (1)->Arg (3)->Unit (benchmark::kMillisecond);
-BENCHMARK (processorBlockBesideResponseQueries)->ArgName ("queries")->Arg (0)->Arg (1)->UseRealTime();
+BENCHMARK (processorBlockBesideResponseQueries)->ArgName ("queries")->Arg (0)->Arg (1)->Arg (2)->UseRealTime();
 
 int main (int argc, char** argv)
 {
