@@ -9,9 +9,15 @@ target_link_libraries(kestrune_juce
         juce::juce_audio_processors
         juce::juce_gui_extra
     PUBLIC
-        juce::juce_recommended_config_flags
-        # Debian's JUCE decodes images with the system's libpng and libjpeg.
-        juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+        juce::juce_recommended_config_flags)
+
+# Debian's JUCE decodes images with the system's libpng and libjpeg; the Windows build with
+# cross-built copies of them (cmake/WindowsLibraries.cmake).
+if(WIN32)
+    target_link_libraries(kestrune_juce PUBLIC kestrune_windows_image_libraries)
+else()
+    target_link_libraries(kestrune_juce PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()
 
 target_compile_definitions(kestrune_juce
     PUBLIC

@@ -20,6 +20,16 @@ KESTRUNE_TEST_PACKAGES=(
     clang libclang-rt-14-dev
 )
 
+# The Windows cross-build (scripts/build-windows.sh): MinGW-w64 with POSIX threads, its zlib, and
+# dpkg-dev for apt-get source. Its tests run the Windows binaries under Wine; icoutils' wrestool
+# reads their resources, and googletest's sources (libgtest-dev) are built for Windows.
+KESTRUNE_WINDOWS_PACKAGES=(
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev
+)
+KESTRUNE_WINDOWS_TEST_PACKAGES=(
+    wine wine64 icoutils libgtest-dev
+)
+
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
         "$@"
