@@ -24,17 +24,18 @@ Interface* queryInterface (FUnknown& object)
     return static_cast<Interface*> (result);
 }
 
-/** One parameter's changes within a block. The host owns it; reference counting is a formality. */
-class ParameterValueQueue final : public Vst::IParamValueQueue
+/** An object of one interface that the host owns and hands to the plug-in for the length of a
+    call: it answers for FUnknown and its interface, and reference counting is a formality. */
+template <typename Interface>
+class HostObject : public Interface
 {
 public:
-    explicit ParameterValueQueue (Vst::ParamID parameterId) : id (parameterId) {}
-    virtual ~ParameterValueQueue() = default;
+    virtual ~HostObject() = default;
 
     tresult PLUGIN_API queryInterface (const TUID interfaceId, void** object) override
     {
         if (FUnknownPrivate::iidEqual (interfaceId, FUnknown::iid) ||
-            FUnknownPrivate::iidEqual (interfaceId, Vst::IParamValueQueue::iid))
+            FUnknownPrivate::iidEqual (interfaceId, Interface::iid))
         {
             *object = this;
             return kResultOk;
@@ -46,6 +47,13 @@ public:
 
     uint32 PLUGIN_API addRef() override { return 1; }
     uint32 PLUGIN_API release() override { return 1; }
+};
+
+/** One parameter's changes within a block. */
+class ParameterValueQueue final : public HostObject<Vst::IParamValueQueue>
+{
+public:
+    explicit ParameterValueQueue (Vst::ParamID parameterId) : id (parameterId) {}
 
     Vst::ParamID PLUGIN_API getParameterId() override { return id; }
     int32 PLUGIN_API getPointCount() override { return static_cast<int32> (points.size()); }
@@ -74,27 +82,9 @@ private:
 } // namespace
 
 /** The parameter changes handed to the processor with one block. */
-class Vst3Effect::ParameterChanges final : public Vst::IParameterChanges
+class Vst3Effect::ParameterChanges final : public HostObject<Vst::IParameterChanges>
 {
 public:
-    virtual ~ParameterChanges() = default;
-
-    tresult PLUGIN_API queryInterface (const TUID interfaceId, void** object) override
-    {
-        if (FUnknownPrivate::iidEqual (interfaceId, FUnknown::iid) ||
-            FUnknownPrivate::iidEqual (interfaceId, Vst::IParameterChanges::iid))
-        {
-            *object = this;
-            return kResultOk;
-        }
-
-        *object = nullptr;
-        return kNoInterface;
-    }
-
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-
     int32 PLUGIN_API getParameterCount() override { return static_cast<int32> (queues.size()); }
 
     Vst::IParamValueQueue* PLUGIN_API getParameterData (int32 index) override

@@ -303,6 +303,12 @@ std::vector<double> restoreVst2 (const std::string& libraryPath, const std::vect
 }
 
 //==============================================================================
+std::string pathFromEnvironment (const char* variable, const char* builtIn)
+{
+    const char* fromEnvironment = std::getenv (variable);
+    return fromEnvironment != nullptr ? fromEnvironment : builtIn;
+}
+
 std::string folder()
 {
     const char* path = std::getenv ("KESTRUNE_EXCHANGE_DIR");

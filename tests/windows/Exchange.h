@@ -59,6 +59,9 @@ std::vector<double> restoreVst3 (const std::string& modulePath, const std::vecto
 std::vector<double> restoreVst2 (const std::string& libraryPath, const std::vector<char>& chunk);
 
 //==============================================================================
+/** A plug-in's path from the environment variable, or the built-in one when it is not set. */
+std::string pathFromEnvironment (const char* variable, const char* builtIn);
+
 /** The exchange folder, from KESTRUNE_EXCHANGE_DIR; throws when it is not set. */
 std::string folder();
 

@@ -1,9 +1,8 @@
-#include "Exchange.h"
+#include "ExchangeExpectations.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 // The Linux side of the comparison with the Windows build (tests/windows/CMakeLists.txt runs it
@@ -12,14 +11,8 @@
 
 namespace
 {
-std::string pathFromEnvironment (const char* name, const char* builtIn)
-{
-    const char* fromEnvironment = std::getenv (name);
-    return fromEnvironment != nullptr ? fromEnvironment : builtIn;
-}
-
-const std::string vst3Module = pathFromEnvironment ("KESTRUNE_VST3_MODULE", KESTRUNE_VST3_MODULE);
-const std::string vst2Library = pathFromEnvironment ("KESTRUNE_VST2_LIBRARY", KESTRUNE_VST2_LIBRARY);
+const std::string vst3Module = Exchange::pathFromEnvironment ("KESTRUNE_VST3_MODULE", KESTRUNE_VST3_MODULE);
+const std::string vst2Library = Exchange::pathFromEnvironment ("KESTRUNE_VST2_LIBRARY", KESTRUNE_VST2_LIBRARY);
 
 double rms (const std::vector<float>& channel)
 {
@@ -43,14 +36,6 @@ void record (const std::string& format, const Exchange::Rendering& rendering)
     Exchange::writeBytes (Exchange::pathOf ("linux-" + format + "-state.bin"), rendering.state);
 }
 
-void expectRestoredAsWritten (const std::string& format, const std::vector<double>& restored)
-{
-    const auto written = Exchange::readNumbers (Exchange::pathOf ("windows-" + format + "-parameters.f64"));
-    ASSERT_EQ (restored.size(), written.size()) << format;
-
-    for (size_t index = 0; index < written.size(); ++index)
-        EXPECT_NEAR (restored[index], written[index], 1.0e-6) << format << " parameter " << index;
-}
 } // namespace
 
 TEST (LinuxExchange, RecordsTheOutputsAndStatesOfTheLinuxBuild)
@@ -64,8 +49,12 @@ TEST (LinuxExchange, RecordsTheOutputsAndStatesOfTheLinuxBuild)
 
 TEST (LinuxExchange, RestoresTheStatesOfTheWindowsBuild)
 {
-    expectRestoredAsWritten (
-        "vst3", Exchange::restoreVst3 (vst3Module, Exchange::readBytes (Exchange::pathOf ("windows-vst3-state.bin"))));
-    expectRestoredAsWritten (
-        "vst2", Exchange::restoreVst2 (vst2Library, Exchange::readBytes (Exchange::pathOf ("windows-vst2-state.bin"))));
+    Exchange::expectRestoredAsSaved (
+        "windows",
+        "vst3",
+        Exchange::restoreVst3 (vst3Module, Exchange::readBytes (Exchange::pathOf ("windows-vst3-state.bin"))));
+    Exchange::expectRestoredAsSaved (
+        "windows",
+        "vst2",
+        Exchange::restoreVst2 (vst2Library, Exchange::readBytes (Exchange::pathOf ("windows-vst2-state.bin"))));
 }

@@ -1,8 +1,7 @@
-#include "Exchange.h"
+#include "ExchangeExpectations.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -13,14 +12,8 @@
 
 namespace
 {
-std::string pathFromEnvironment (const char* name, const char* builtIn)
-{
-    const char* fromEnvironment = std::getenv (name);
-    return fromEnvironment != nullptr ? fromEnvironment : builtIn;
-}
-
-const std::string vst3Module = pathFromEnvironment ("KESTRUNE_VST3_MODULE", KESTRUNE_VST3_MODULE);
-const std::string vst2Library = pathFromEnvironment ("KESTRUNE_VST2_LIBRARY", KESTRUNE_VST2_LIBRARY);
+const std::string vst3Module = Exchange::pathFromEnvironment ("KESTRUNE_VST3_MODULE", KESTRUNE_VST3_MODULE);
+const std::string vst2Library = Exchange::pathFromEnvironment ("KESTRUNE_VST2_LIBRARY", KESTRUNE_VST2_LIBRARY);
 
 // The engine's transcendental functions come from MinGW's C library on Windows and from glibc
 // on Linux; where their results differ in the last bit of a double, the float output can differ
@@ -39,19 +32,11 @@ void expectLinuxOutput (const std::string& format, const Exchange::Rendering& re
     EXPECT_EQ (difference.samplesCompared, 2 * static_cast<long long> (Exchange::makeInput().front().size()));
     EXPECT_LE (difference.largestInUlps, largestUlpsApart) << format;
 
-    // Parameter values and the state text do not depend on the C library's functions.
+    // The same parameters, and the same state byte for byte: the numbers in its text are
+    // formatted by JUCE over each platform's C library, so a difference there shows here.
     EXPECT_EQ (rendering.parameters, Exchange::readNumbers (Exchange::pathOf ("linux-" + format + "-parameters.f64")))
         << format;
     EXPECT_EQ (rendering.state, Exchange::readBytes (Exchange::pathOf ("linux-" + format + "-state.bin"))) << format;
-}
-
-void expectRestoredAsWritten (const std::string& format, const std::vector<double>& restored)
-{
-    const auto written = Exchange::readNumbers (Exchange::pathOf ("linux-" + format + "-parameters.f64"));
-    ASSERT_EQ (restored.size(), written.size()) << format;
-
-    for (size_t index = 0; index < written.size(); ++index)
-        EXPECT_NEAR (restored[index], written[index], 1.0e-6) << format << " parameter " << index;
 }
 
 void saveForLinux (const std::string& format, const Exchange::Rendering& rendering)
@@ -75,10 +60,14 @@ TEST (WindowsExchange, Vst2ProcessesAndSavesAsTheLinuxBuild)
 
 TEST (WindowsExchange, RestoresTheStatesOfTheLinuxBuild)
 {
-    expectRestoredAsWritten (
-        "vst3", Exchange::restoreVst3 (vst3Module, Exchange::readBytes (Exchange::pathOf ("linux-vst3-state.bin"))));
-    expectRestoredAsWritten (
-        "vst2", Exchange::restoreVst2 (vst2Library, Exchange::readBytes (Exchange::pathOf ("linux-vst2-state.bin"))));
+    Exchange::expectRestoredAsSaved (
+        "linux",
+        "vst3",
+        Exchange::restoreVst3 (vst3Module, Exchange::readBytes (Exchange::pathOf ("linux-vst3-state.bin"))));
+    Exchange::expectRestoredAsSaved (
+        "linux",
+        "vst2",
+        Exchange::restoreVst2 (vst2Library, Exchange::readBytes (Exchange::pathOf ("linux-vst2-state.bin"))));
 }
 
 // Other settings than the Linux side's, so that restoring them there changes every parameter.
