@@ -4,23 +4,25 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The filter's response curve: repaints every 20 ms from its data source. */
+/** The active filter's magnitude response over the spectrum's frequency axis, with +48 dB on
+    the top edge and -48 dB on the bottom one, pulled from its data source and repainted every
+    20 ms. */
 class OrvaneCurve
     : public juce::Component
-    , private juce::Timer
+    , public juce::Timer
 {
 public:
     using DataSource = OrvaneCurveDataSource;
 
-    explicit OrvaneCurve (DataSource& source);
+    /** The source is not owned and must outlive the display. */
+    explicit OrvaneCurve (DataSource* source);
     ~OrvaneCurve() override;
 
     void paint (juce::Graphics& g) override;
-
-private:
     void timerCallback() override;
 
-    DataSource& dataSource;
+private:
+    DataSource* dataSource;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvaneCurve)
 };

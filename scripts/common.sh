@@ -14,11 +14,15 @@ KESTRUNE_BUILD_PACKAGES=(
 
 # Ardour brings ardour-vst3-scanner, a VST3 host of others that the suite loads the plug-in with.
 # clang and its run-time libraries build the fuzz targets with libFuzzer and AddressSanitizer.
+# xvfb (with xauth for xvfb-run) gives the popup test its X display.
 KESTRUNE_TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev
     ardour
     clang libclang-rt-14-dev
+    xvfb xauth
 )
+# The GUI tests draw their texts in DejaVu Sans Condensed, loaded from its file.
+KESTRUNE_TEST_PACKAGES+=(fonts-dejavu-extra)
 
 # The Windows cross-build (scripts/build-windows.sh): MinGW-w64 with POSIX threads, its zlib, and
 # dpkg-dev for apt-get source. Its tests run the Windows binaries under Wine; icoutils' wrestool

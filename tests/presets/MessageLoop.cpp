@@ -17,3 +17,21 @@ void dispatchPendingMessages()
         if (!juce::dispatchNextMessageOnSystemQueue (true))
             return;
 }
+
+bool dispatchMessagesUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+{
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
+
+    for (;;)
+    {
+        dispatchPendingMessages();
+
+        if (condition())
+            return true;
+
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+            return false;
+
+        juce::Thread::sleep (1);
+    }
+}
