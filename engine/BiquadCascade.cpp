@@ -18,12 +18,7 @@ BiquadCascade::BiquadCascade() noexcept
 void BiquadCascade::setSampleRate (double newSampleRate) noexcept
 {
     slopeSelector.setSampleRate (newSampleRate);
-
-    {
-        const std::lock_guard<std::mutex> lock (coefficientLock);
-        sampleRate = newSampleRate;
-    }
-
+    sampleRate = newSampleRate;
     updateCoefficients();
 }
 
@@ -42,8 +37,8 @@ void BiquadCascade::setLowpass (bool shouldBeLowpass) noexcept
 
 void BiquadCascade::setSlope (int newSlope) noexcept
 {
-    const std::lock_guard<std::mutex> lock (coefficientLock);
     slopeSelector.setSlope (newSlope);
+    publishResponseSet();
 }
 
 void BiquadCascade::updateBandwidthTerm() noexcept
@@ -55,11 +50,11 @@ double BiquadCascade::getResponseDb (double frequency) const noexcept
 {
     const std::lock_guard<std::mutex> lock (coefficientLock);
 
-    const double w = frequency / sampleRate * twoPi;
+    const double w = frequency / responseSet.sampleRate * twoPi;
     const double cosW = std::cos (w);
     const double cos2W = std::cos (2.0 * w);
 
-    const auto& s = coefficients;
+    const auto& s = responseSet.coefficients;
     const double numerator =
         s.b0 * s.b0 + s.b1 * s.b1 + s.b2 * s.b2 + 2.0 * (s.b0 * s.b1 + s.b1 * s.b2) * cosW + 2.0 * s.b0 * s.b2 * cos2W;
     const double denominator = 1.0 + s.a1 * s.a1 + s.a2 * s.a2 + 2.0 * (s.a1 + s.a1 * s.a2) * cosW + 2.0 * s.a2 * cos2W;
@@ -70,7 +65,7 @@ double BiquadCascade::getResponseDb (double frequency) const noexcept
     if (!(powerRatio >= minimumPowerRatio))
         powerRatio = minimumPowerRatio;
 
-    return 20.0 * std::log10 (std::sqrt (powerRatio)) * static_cast<double> (slopeSelector.getSlope() + 1);
+    return 20.0 * std::log10 (std::sqrt (powerRatio)) * static_cast<double> (responseSet.slope + 1);
 }
 
 BiquadSection BiquadCascade::getSection (int index) const noexcept

@@ -10,8 +10,10 @@
 /** A stereo resonant low-pass or high-pass filter of four identical biquad stages per channel,
     whose slope crossfades between the outputs of the first one to four stages.
 
-    The coefficients are recomputed every sample under a mutex, which the response query takes
-    too, so that a query always sees one complete coefficient set, slope and sample rate. */
+    The audio thread keeps its own coefficients, slope and sample rate, and publishes a copy for
+    the response query under a mutex that it only ever tries: while a query holds it, the audio
+    thread carries on and the next publication hands over the set that is current then. A query
+    always sees one complete set, slope and sample rate. */
 class BiquadCascade
 {
 public:
@@ -66,7 +68,7 @@ public:
     /** Selects the slope, 0 to 3 for 12 to 48 dB per octave; the output crossfades to it. */
     void setSlope (int newSlope) noexcept;
 
-    /** Computes one coefficient set and writes it into all eight sections, under the lock. */
+    /** Computes one coefficient set, writes it into all eight sections and publishes it. */
     void updateCoefficients() noexcept
     {
         publishCoefficients (cutoff, completeCoefficients (makeCutoffTerms (cutoff)));
@@ -103,16 +105,20 @@ public:
         return completeCoefficients (shared ? terms : makeCutoffTerms (terms.cutoff));
     }
 
-    /** Stores a cutoff and publishes the coefficient set made for it, under the lock. */
+    /** Stores a cutoff and the coefficient set made for it, and publishes them for the response query. */
     void publishCoefficients (double newCutoff, const BiquadCoefficients& set) noexcept
     {
         cutoff = newCutoff;
-        const std::lock_guard<std::mutex> lock (coefficientLock);
         coefficients = set;
+        publishResponseSet();
     }
 
-    /** The magnitude response in dB at a frequency, for the selected slope, under the lock. */
+    /** The magnitude response in dB at a frequency, for the selected slope, from the last
+        published set; holds the lock while it reads it. */
     double getResponseDb (double frequency) const noexcept;
+
+    /** The lock under which sets are published and read. The audio thread only tries it. */
+    std::mutex& getCoefficientLock() const noexcept { return coefficientLock; }
 
     double getCutoff() const noexcept { return cutoff; }
     double getQ() const noexcept { return q; }
@@ -145,7 +151,26 @@ private:
     /** Recomputes the q-dependent factor of alpha; q changes rarely, the cutoff every sample. */
     void updateBandwidthTerm() noexcept;
 
+    /** What the response query reads: a coefficient set with the sample rate and the slope. */
+    struct ResponseSet
+    {
+        BiquadCoefficients coefficients;
+        double sampleRate = 44100.0;
+        int slope = 0;
+    };
+
+    /** Copies the current coefficients, sample rate and slope for the response query if the lock
+        is free at once. Otherwise the query keeps the previous set until the next publication. */
+    void publishResponseSet() noexcept
+    {
+        const std::unique_lock<std::mutex> lock (coefficientLock, std::try_to_lock);
+
+        if (lock.owns_lock())
+            responseSet = { coefficients, sampleRate, slopeSelector.getSlope() };
+    }
+
     mutable std::mutex coefficientLock;
+    ResponseSet responseSet; // guarded by coefficientLock
     // All eight sections (four stages of two channels) always carry the same coefficients, so the
     // set is held once; the two channels of each stage are filtered together.
     BiquadCoefficients coefficients;

@@ -54,7 +54,7 @@ void Kestrune::process (double& left, double& right, double sidechainLevel, int 
     const double f = nextCutoff (b, c, sidechainLevel);
 
     // Both filters run at one sample rate, so they share the sine and cosine of the cutoff; each
-    // publishes its new coefficients under its lock.
+    // publishes its new coefficients for the response query when its lock is free.
     const auto terms = highpass.makeCutoffTerms (f);
     highpass.setCutoff (terms);
     lowpass.setCutoff (terms);
@@ -70,9 +70,9 @@ void Kestrune::processBlock (
     // processor overlaps them instead of waiting for each in turn. Every value is computed by
     // the same operations in the same order, so the output does not change by a bit.
     //
-    // Each filter publishes its coefficients for the response query once per run, under its
-    // lock, instead of once per sample: the query still sees one complete set, at most one run
-    // old, and the audio thread takes each lock once per run.
+    // Each filter publishes its coefficients for the response query once per run instead of once
+    // per sample, when its lock is free at that moment: the query sees one complete set, one run
+    // old, or older while queries keep the lock busy.
     std::array<double, runLength> cutoffs;
     std::array<BiquadCoefficients, runLength> highpassSets;
     std::array<BiquadCoefficients, runLength> lowpassSets;

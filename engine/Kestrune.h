@@ -16,7 +16,8 @@
 
     It is the data source of both displays. The displays' reads run on the message thread:
     the type and the analyser's sample rate are atomics, the published magnitudes are handed
-    over by the analyser, and each filter guards its coefficients with its own mutex. */
+    over by the analyser, and each filter publishes its coefficients under a mutex of its own that
+    the audio thread only tries. */
 class Kestrune
     : public OrvaneSpectrumDataSource
     , public OrvaneCurveDataSource

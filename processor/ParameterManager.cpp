@@ -25,14 +25,30 @@ struct TreeLockAccess
 };
 
 template struct TreeLockAccess<&juce::AudioProcessorValueTreeState::valueTreeChanging>;
+
+// How often the message thread looks for parked silent sets: about one display frame.
+constexpr int parkedSetIntervalMs = 20;
+
+/** The plain value that the framework's tree reports once the parameter is set to a normalised
+    value: the parameter stores the snapped plain value, and the tree maps its normalised value
+    back. */
+float plainValueAfterSetting (const juce::RangedAudioParameter& parameter, float normalisedValue) noexcept
+{
+    return parameter.convertFrom0to1 (parameter.convertTo0to1 (parameter.convertFrom0to1 (normalisedValue)));
+}
 } // namespace
 
 ParameterManager::ParameterManager (juce::AudioProcessor& processor, CallbackListener* listener)
     : valueTreeState (processor, nullptr), callbackListener (listener)
 {
+    ids.ensureStorageAllocated (maxParameters);
+    startTimer (parkedSetIntervalMs);
 }
 
-ParameterManager::~ParameterManager() = default;
+ParameterManager::~ParameterManager()
+{
+    stopTimer();
+}
 
 void ParameterManager::addNew (juce::String id,
                                juce::String name,
@@ -97,59 +113,148 @@ void ParameterManager::addParameter (juce::String id,
                                 .withCategory (juce::AudioProcessorParameter::genericParameter)
                                 .withBoolean (false);
 
-    valueTreeState.createAndAddParameter (std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (
-        juce::ParameterID { id }, name, std::move (range), defaultValue, attributes));
+    auto* parameter =
+        valueTreeState.createAndAddParameter (std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (
+            juce::ParameterID { id }, name, std::move (range), defaultValue, attributes));
+
+    // A parameter beyond the queue's room would never reach the listener.
+    jassert (ids.size() < maxParameters);
+    if (parameter == nullptr || ids.size() >= maxParameters)
+        return;
+
+    parameters[static_cast<std::size_t> (ids.size())] = parameter;
+    rawValues[static_cast<std::size_t> (ids.size())] = valueTreeState.getRawParameterValue (id);
+    ids.add (id);
     valueTreeState.addParameterListener (id, this);
 
-    // Construction runs on one thread, so the first queuing needs neither the lock nor the
-    // duplicate test. Both lists keep room for every parameter, so that neither a queuing nor
-    // a hand-over ever allocates.
-    pendingIds.add (id);
-    pendingIds.ensureStorageAllocated (pendingIds.size());
-    handOverIds.ensureStorageAllocated (pendingIds.size());
+    // Queued in the order of registration, so that the first hand-over pushes every value through.
+    pendingIds.push (ids.size() - 1);
+}
+
+int ParameterManager::indexOf (const juce::String& id) const noexcept
+{
+    for (int index = 0; index < ids.size(); ++index)
+    {
+        const auto& registered = ids.getReference (index);
+
+        // IDs mostly share the registered string's text, so the address decides at once.
+        if (registered.getCharPointer() == id.getCharPointer() || registered == id)
+            return index;
+    }
+
+    return -1;
 }
 
 void ParameterManager::parameterChanged (const juce::String& id, float)
 {
-    // A change made by the listener during a hand-over, on the hand-over's own thread: the
-    // listener has already written that value into the DSP, so there is nothing to queue.
-    if (handOverThread.load (std::memory_order_acquire) == juce::Thread::getCurrentThreadId())
+    // Changes made on the thread of a running hand-over by its listener, and the setting of
+    // parked values on the framework's parameters: the DSP has those values already.
+    if (isCurrentThread (handOverThread) || isCurrentThread (applyingThread))
         return;
 
-    const juce::ScopedLock lock (pendingLock);
+    const int index = indexOf (id);
+    if (index < 0)
+        return;
 
-    if (!pendingIds.contains (id))
-        pendingIds.add (id);
+    // A change from anywhere else replaces a parked silent set of the same parameter.
+    parkedSets[static_cast<std::size_t> (index)].serial.store (0, std::memory_order_release);
+    pendingIds.push (index);
 }
 
 void ParameterManager::dispatchPendingChanges()
 {
-    {
-        const juce::ScopedTryLock tryLock (pendingLock);
+    // Held for the whole walk, so that no restore runs beside it. Queuing does not take it, and
+    // the listener's silent sets are parked rather than set on the framework's parameters, so
+    // nothing here waits for another thread.
+    const juce::ScopedTryLock tryLock (pendingLock);
 
-        if (!tryLock.isLocked())
-            return;
+    if (!tryLock.isLocked())
+        return;
 
-        // Take the queued IDs out of the list; the list left behind is empty.
-        handOverIds.swapWith (pendingIds);
-    }
-
-    // The walk runs without the queue's lock. The listener sets parameters, and the parameter
-    // tree calls this object with its own lock held; holding the queue's lock here as well
-    // would take the two locks in the opposite order to every other thread.
     handOverThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_release);
-    handOver (handOverIds);
+    pendingIds.takeQueued ([this] (int index) { callbackListener->parameterValueChanged (ids[index]); });
     handOverThread.store (nullptr, std::memory_order_release);
-
-    handOverIds.clearQuick();
 }
 
-void ParameterManager::handOver (const juce::StringArray& ids)
+void ParameterManager::park (int index, float normalisedValue) noexcept
 {
-    const int count = ids.size();
+    // Only hand-overs park, one at a time (the pending lock), so the serial needs no atomic step.
+    if (++lastParkSerial == 0)
+        ++lastParkSerial;
 
-    for (int position = 0; position < count; ++position)
-        callbackListener->parameterValueChanged (ids[position]);
+    auto& set = parkedSets[static_cast<std::size_t> (index)];
+    set.normalisedValue.store (normalisedValue, std::memory_order_relaxed);
+    set.serial.store (lastParkSerial, std::memory_order_release);
+}
+
+bool ParameterManager::anyParked() const noexcept
+{
+    for (std::size_t index = 0; index < static_cast<std::size_t> (ids.size()); ++index)
+        if (parkedSets[index].serial.load (std::memory_order_acquire) != 0)
+            return true;
+
+    return false;
+}
+
+void ParameterManager::applyParkedSets()
+{
+    if (anyParked())
+    {
+        const juce::ScopedLock treeLock (getStateLock());
+        applyParkedSetsUnderTheTreeLock();
+    }
+}
+
+void ParameterManager::applyParkedSetsUnderTheTreeLock()
+{
+    // The tree's lock keeps a restore out; hand-overs may park beside this loop, and a set parked
+    // again meanwhile keeps waiting for the next round. Another thread that sets a parked
+    // parameter at this very moment may see its value replaced by the parked one; its own
+    // notification queues the parameter, so the DSP takes up whichever value stays.
+    applyingThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_release);
+
+    for (std::size_t index = 0; index < static_cast<std::size_t> (ids.size()); ++index)
+    {
+        auto& set = parkedSets[index];
+        auto serial = set.serial.load (std::memory_order_acquire);
+
+        if (serial != 0)
+        {
+            parameters[index]->setValue (set.normalisedValue.load (std::memory_order_relaxed));
+            set.serial.compare_exchange_strong (serial, 0, std::memory_order_acq_rel);
+        }
+    }
+
+    applyingThread.store (nullptr, std::memory_order_release);
+}
+
+void ParameterManager::dropParkedSets() noexcept
+{
+    // The DSP holds the parked values; queuing their parameters makes it read what the framework's
+    // parameters hold after the restore, whether or not the restore changes them.
+    for (std::size_t index = 0; index < static_cast<std::size_t> (ids.size()); ++index)
+        if (parkedSets[index].serial.exchange (0, std::memory_order_acq_rel) != 0)
+            pendingIds.push (static_cast<int> (index));
+}
+
+void ParameterManager::timerCallback()
+{
+    applyParkedSets();
+}
+
+void ParameterManager::replaceState (const juce::ValueTree& newState)
+{
+    // Apart from hand-overs (the pending lock) and from the setting of parked values (the tree's).
+    const juce::ScopedLock treeLock (getStateLock());
+    const juce::ScopedLock lock (pendingLock);
+
+    dropParkedSets();
+
+    // JUCE 7.0.5's replaceState enters the tree's lock again (it is re-entrant). Under it, the
+    // framework re-links every parameter to the new tree, sets each restored value that differs
+    // from the current one with host notification (each queues its ID here) and writes the
+    // values back into the tree.
+    valueTreeState.replaceState (newState);
 }
 
 const juce::CriticalSection& ParameterManager::getStateLock() const noexcept
@@ -184,10 +289,17 @@ juce::NormalisableRange<float> ParameterManager::getRange (juce::String id) cons
 
 float ParameterManager::getValue (juce::String id) const
 {
-    if (auto* value = valueTreeState.getRawParameterValue (id))
-        return value->load();
+    const int index = indexOf (id);
+    if (index < 0)
+        return 0.0f;
 
-    return 0.0f;
+    const auto at = static_cast<std::size_t> (index);
+    const auto& set = parkedSets[at];
+
+    if (set.serial.load (std::memory_order_acquire) != 0)
+        return plainValueAfterSetting (*parameters[at], set.normalisedValue.load (std::memory_order_relaxed));
+
+    return rawValues[at]->load();
 }
 
 float ParameterManager::getValueNormalised (juce::String id) const
@@ -210,6 +322,7 @@ void ParameterManager::setValue (juce::String id, float plainValue)
 {
     if (auto* parameter = getParameter (id))
     {
+        applyParkedSetsBeforeSetting();
         const float normalised = parameter->getNormalisableRange().convertTo0to1 (plainValue);
         parameter->setValue (normalised);
         parameter->sendValueChangedMessageToListeners (normalised);
@@ -220,6 +333,7 @@ void ParameterManager::setValueNormalised (juce::String id, float normalisedValu
 {
     if (auto* parameter = getParameter (id))
     {
+        applyParkedSetsBeforeSetting();
         parameter->setValue (normalisedValue);
         parameter->sendValueChangedMessageToListeners (normalisedValue);
     }
@@ -227,8 +341,34 @@ void ParameterManager::setValueNormalised (juce::String id, float normalisedValu
 
 void ParameterManager::setValueNormalisedSilently (juce::String id, float normalisedValue)
 {
-    if (auto* parameter = getParameter (id))
-        parameter->setValue (normalisedValue);
+    const int index = indexOf (id);
+    if (index < 0)
+        return;
+
+    // The framework's parameter would take its listener lock, which other threads setting the
+    // same parameter hold: during a hand-over the value is parked for the message thread instead.
+    if (isCurrentThread (handOverThread))
+    {
+        park (index, normalisedValue);
+        return;
+    }
+
+    applyParkedSetsBeforeSetting();
+    parameters[static_cast<std::size_t> (index)]->setValue (normalisedValue);
+}
+
+void ParameterManager::applyParkedSetsBeforeSetting()
+{
+    // The framework ignores a set to the value it holds. Until a parked value has reached it, a
+    // set back to the value from before the park would be ignored and then overwritten. The
+    // tree's lock is only tried: a caller inside a parameter callback must not wait for it.
+    if (isCurrentThread (handOverThread) || !anyParked())
+        return;
+
+    const juce::ScopedTryLock treeLock (getStateLock());
+
+    if (treeLock.isLocked())
+        applyParkedSetsUnderTheTreeLock();
 }
 
 void ParameterManager::resetToDefault (juce::String id)

@@ -1,17 +1,31 @@
 #pragma once
 
+#include "PendingIndexQueue.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 
 /** The layer over the processor's parameter tree. It creates the host parameters, reads and
     writes them by ID, and queues every change, on whatever thread it happens, as an ID in a
     pending list. The audio thread hands that list over to one listener between blocks, so the
-    DSP's settings change only there, in the order in which the parameters changed. */
-class ParameterManager : public juce::AudioProcessorValueTreeState::Listener
+    DSP's settings change only there, in the order in which the parameters changed.
+
+    Queuing never waits, on any thread, and the hand-over only tries the pending lock. A silent
+    set made by the listener during a hand-over is parked: it counts at once for this object's
+    readers and reaches the framework's parameter on the message thread, since setting that
+    parameter takes the framework's own listener lock. */
+class ParameterManager
+    : public juce::AudioProcessorValueTreeState::Listener
+    , private juce::Timer
 {
 public:
+    /** The most parameters one manager holds; the plug-in has thirteen. */
+    static constexpr int maxParameters = 16;
+
     /** Receives the IDs of changed parameters, one call per queued ID. */
     struct CallbackListener
     {
@@ -49,14 +63,25 @@ public:
     /** Queues the ID of a changed parameter; the value is read again when the ID is handed over. */
     void parameterChanged (const juce::String& id, float newValue) override;
 
-    /** Hands the queued IDs to the listener, in queue order, if the queue's lock is free at
+    /** Hands the queued IDs to the listener, in queue order, if the pending lock is free at
         once; otherwise they stay queued for the next call. */
     void dispatchPendingChanges();
 
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return valueTreeState; }
 
-    /** The lock that guards the pending IDs. While another thread holds it, a hand-over is skipped. */
+    /** The lock that keeps a hand-over apart from a state restore: the restore holds it, and a
+        hand-over only tries it and is skipped while another thread holds it. Queuing does not
+        take it. */
     juce::CriticalSection& getPendingLock() noexcept { return pendingLock; }
+
+    /** Replaces the parameter tree with a restored one, holding the tree's lock and then the
+        pending lock, so that a hand-over sees either none or all of the restore. A restored value
+        replaces any parked silent set of its parameter. */
+    void replaceState (const juce::ValueTree& newState);
+
+    /** Sets every parked silent set on the framework's parameter now; the message thread's timer
+        does the same within a few tens of milliseconds. Not for the audio thread. */
+    void applyParkedSets();
 
     /** The parameter tree's own lock: the critical section inside the framework's value-tree-state
         (JUCE keeps it private) that its replaceState, its copyState and its write-back of parameter
@@ -71,10 +96,10 @@ public:
         that holds this lock (the state chunk's getStateInformation, getStateProperty) sees the
         tree whole and unchanging.
 
-        Lock order: this lock, then the pending lock. A restore holds this lock while the framework
-        sets the restored parameters, and their listener (parameterChanged) enters the pending lock
-        inside it. Nothing that holds the pending lock ever takes this one, and the audio thread
-        never takes this one at all. */
+        Lock order: this lock, then the pending lock. A restore (replaceState) holds both while the
+        framework sets the restored parameters; the setting of parked silent sets holds this one.
+        Nothing that holds the pending lock ever takes this one, and the audio thread never takes
+        this one at all. */
     const juce::CriticalSection& getStateLock() const noexcept;
 
     /** A property of the state tree's root, read under the state lock: the editor's scale,
@@ -88,6 +113,7 @@ public:
     juce::RangedAudioParameter* getParameter (juce::String id) const;
     juce::NormalisableRange<float> getRange (juce::String id) const;
 
+    /** The plain value: the framework's raw value, or the one a parked silent set gives it. */
     float getValue (juce::String id) const;
     float getValueNormalised (juce::String id) const;
     float getDefaultValue (juce::String id) const;
@@ -96,7 +122,8 @@ public:
     void setValue (juce::String id, float plainValue);
     /** Sets a normalised value and tells the host. */
     void setValueNormalised (juce::String id, float normalisedValue);
-    /** Sets a normalised value without telling the host or the parameter's own listeners. */
+    /** Sets a normalised value without telling the host or the parameter's own listeners. During
+        a hand-over, on its thread, the set is parked (see the class comment). */
     void setValueNormalisedSilently (juce::String id, float normalisedValue);
     /** Sets the parameter back to its plain default, telling the host. */
     void resetToDefault (juce::String id);
@@ -116,17 +143,45 @@ private:
                        TextToValue textToValue,
                        bool isMeta);
 
-    void handOver (const juce::StringArray& ids);
+    /** The position of a parameter in the order of registration; -1 for an ID that names none. */
+    int indexOf (const juce::String& id) const noexcept;
+
+    bool isCurrentThread (const std::atomic<juce::Thread::ThreadID>& thread) const noexcept
+    {
+        return thread.load (std::memory_order_acquire) == juce::Thread::getCurrentThreadId();
+    }
+
+    void park (int index, float normalisedValue) noexcept;
+    bool anyParked() const noexcept;
+    void applyParkedSetsUnderTheTreeLock();
+    void applyParkedSetsBeforeSetting();
+    void dropParkedSets() noexcept;
+    void timerCallback() override;
 
     juce::AudioProcessorValueTreeState valueTreeState;
-    juce::StringArray pendingIds;
+    PendingIndexQueue<maxParameters> pendingIds;
     juce::CriticalSection pendingLock;
     CallbackListener* const callbackListener;
 
-    // The IDs of the hand-over that is running, and the thread that runs it. Changes that the
-    // listener itself makes during the walk are not queued: their values reach the DSP at once.
-    juce::StringArray handOverIds;
+    // The parameters in the order of registration, written during construction only.
+    juce::StringArray ids;
+    std::array<juce::RangedAudioParameter*, maxParameters> parameters {};
+    std::array<std::atomic<float>*, maxParameters> rawValues {};
+
+    // The thread of the hand-over that is running, and the thread that sets parked values on the
+    // framework's parameters. Changes made on them are not queued: the DSP has their values.
     std::atomic<juce::Thread::ThreadID> handOverThread { nullptr };
+    std::atomic<juce::Thread::ThreadID> applyingThread { nullptr };
+
+    /** A silent set made during a hand-over, waiting to be set on the framework's parameter. */
+    struct ParkedSet
+    {
+        std::atomic<float> normalisedValue { 0.0f };
+        std::atomic<std::uint32_t> serial { 0 }; // 0 while none waits; every park a new number
+    };
+
+    std::array<ParkedSet, maxParameters> parkedSets;
+    std::uint32_t lastParkSerial = 0;
 
     JUCE_DECLARE_NON_COPYABLE (ParameterManager)
 };

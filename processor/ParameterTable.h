@@ -57,6 +57,7 @@ struct ParameterRow
 };
 
 constexpr int numParameters = 13;
+static_assert (numParameters <= ParameterManager::maxParameters, "the parameter manager's queue holds every parameter");
 
 /** The host parameters in their fixed order: the order of the host's list, of the first
     hand-over and of the preset files. */

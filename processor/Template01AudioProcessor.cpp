@@ -193,13 +193,10 @@ void Template01AudioProcessor::setStateInformation (const void* data, int sizeIn
     StateChunkReading::snapRestoredValues (tree, parameterManager);
     StateChunkReading::keepTheValuesTheTreeDoesNotName (tree, parameterManager);
 
-    // replaceState enters the tree's lock itself (JUCE 7.0.5: a ScopedLock on the value-tree-state's
-    // critical section around the assignment), so no lock is taken around it here. Under that lock
-    // and on this thread, the framework re-links every parameter to the new tree, sets each restored
-    // value that differs from the current one with host notification (parameterChanged then enters
-    // the pending lock inside the tree's lock, the one order in which the two are ever nested), and
-    // writes the values back into the tree.
-    parameterManager.getValueTreeState().replaceState (tree);
+    // Under the tree's lock and then the pending lock (the one order in which the two are ever
+    // nested), the framework sets the restored values with host notification, and the next
+    // hand-over that gets the pending lock brings all of them to the engine.
+    parameterManager.replaceState (tree);
 }
 
 bool Template01AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -293,6 +290,8 @@ void Template01AudioProcessor::couple (const juce::String& movedId,
         if (partner < 0.0)
             partner = 0.0;
 
+        // The host is not told. In the hand-over the manager parks the set: its readers see the
+        // new value at once, and the framework's parameter gets it on the message thread.
         parameterManager.setValueNormalisedSilently (partnerId, static_cast<float> (partner));
 
         const auto partnerHz = static_cast<double> (parameterManager.getValue (partnerId));

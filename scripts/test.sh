@@ -4,14 +4,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_packages "${KESTRUNE_BUILD_PACKAGES[@]}" "${KESTRUNE_TEST_PACKAGES[@]}"
 
-# The concurrency test under ThreadSanitizer, in a build of its own that holds only what
-# that test needs. It runs first, so that the output ends with the main suite's summary.
+# The concurrency tests under ThreadSanitizer, in a build of its own that holds only what
+# those tests need. They run first, so that the output ends with the main suite's summary.
 tsan_dir="$KESTRUNE_ROOT/build-tsan"
 cmake -S "$KESTRUNE_ROOT" -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DKESTRUNE_SANITIZER=thread -DKESTRUNE_WARNINGS_AS_ERRORS=ON -DKESTRUNE_BUILD_BENCHMARKS=OFF
-cmake --build "$tsan_dir" --parallel "$KESTRUNE_JOBS" --target kestrune_concurrency_tests
+cmake --build "$tsan_dir" --parallel "$KESTRUNE_JOBS" \
+    --target kestrune_concurrency_tests kestrune_engine_concurrency_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --test-dir "$tsan_dir" --output-on-failure --tests-regex '^Concurrency\.'
+    ctest --test-dir "$tsan_dir" --output-on-failure --tests-regex '^(Engine)?Concurrency\.'
 
 # The preset file and state chunk fuzzers, in a configuration of their own built with clang; they
 # too run before the main suite. Bounded runs over the seed corpora and what grows from them.

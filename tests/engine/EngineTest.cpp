@@ -1,15 +1,13 @@
-#include "AllocationCounter.h"
+#include "AudioThreadCounter.h"
 #include "EngineReferenceModel.h"
 #include "Kestrune.h"
 #include "NoDenormals.h"
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
-#include <thread>
 #include <vector>
 
 namespace
@@ -454,14 +452,17 @@ INSTANTIATE_TEST_SUITE_P (SampleRates,
                           OutputStaysClean,
                           testing::Values (8000.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0));
 
-TEST (Engine, ProcessBlockAndSettersAllocateNothing)
+TEST (Engine, ProcessBlockAndSettersNeverAllocateFreeOrLock)
 {
+    if (!AudioThreadCounter::isAvailable())
+        GTEST_SKIP() << "a sanitizer run-time replaces the counted functions";
+
     Kestrune engine;
     engine.prepare (48000.0);
     std::mt19937 rng (4);
     std::uniform_real_distribution<double> noise (-1.0, 1.0);
 
-    const ScopedAllocationCounter allocations;
+    const AudioThreadCounter counter;
     for (int n = 0; n < 48000; ++n) // many analyser frames
     {
         if (n % 5000 == 0)
@@ -490,42 +491,6 @@ TEST (Engine, ProcessBlockAndSettersAllocateNothing)
         engine.processBlock (left.data(), right.data(), sidechain.data(), 2, static_cast<int> (left.size()));
     }
     engine.prepare (96000.0);
-    EXPECT_EQ (allocations.getCount(), 0u);
-}
-
-TEST (Engine, DisplayReadsRunAlongsideTheAudioThread)
-{
-    Kestrune engine;
-    engine.prepare (48000.0);
-    std::atomic<bool> done { false };
-
-    std::thread display (
-        [&]
-        {
-            while (!done.load())
-            {
-                for (int k = 0; k < 512; ++k)
-                    EXPECT_TRUE (std::isfinite (engine.getBinDb (k)));
-                EXPECT_TRUE (std::isfinite (engine.getResponseDb (1000.0)));
-                EXPECT_GE (engine.getSampleRate(), 48000);
-            }
-        });
-
-    std::mt19937 rng (8);
-    std::uniform_real_distribution<double> noise (-1.0, 1.0);
-    for (int n = 0; n < 200000; ++n)
-    {
-        if (n % 20000 == 0)
-        {
-            engine.setSlope ((n / 20000) % 4);
-            engine.setType (n / 20000 % 2);
-            engine.prepare (n % 40000 == 0 ? 48000.0 : 96000.0);
-        }
-        double l = noise (rng), r = noise (rng);
-        engine.process (l, r, 0.0, 2);
-    }
-
-    done = true;
-    display.join();
+    EXPECT_EQ (counter.counts(), AudioThreadCounts {});
 }
 } // namespace

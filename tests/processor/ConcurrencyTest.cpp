@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -269,4 +272,133 @@ TEST (Concurrency, ChangesFromTwoThreadsWhileBlocksRunAllReachTheEngine)
         driver.runSilentBlock();
         EXPECT_EQ (processor.engine.getResonance(), resonance);
     }
+}
+
+// The pending queue alone: four threads queue parameter indices while a fifth takes them, as the
+// hand-over does. Every change is taken after it was made, each index at most once per taking,
+// and none is lost.
+TEST (Concurrency, PendingQueueFromManyThreadsLosesNothing)
+{
+    constexpr int numIndices = 13;
+    constexpr int numWriters = 4;
+    constexpr int changesPerWriter = 20000;
+
+    PendingIndexQueue<ParameterManager::maxParameters> queue;
+    std::array<std::atomic<int>, numIndices> versions {};
+    std::array<int, numIndices> taken {};
+    std::atomic<int> writersDone { 0 };
+    std::atomic<int> repeatsInOneTaking { 0 };
+
+    const auto takeAll = [&]
+    {
+        std::array<bool, numIndices> seen {};
+        queue.takeQueued (
+            [&] (int index)
+            {
+                const auto at = static_cast<std::size_t> (index);
+                if (seen[at])
+                    ++repeatsInOneTaking;
+                seen[at] = true;
+                taken[at] = versions[at].load();
+            });
+    };
+
+    std::vector<std::thread> writers;
+    for (int w = 0; w < numWriters; ++w)
+        writers.emplace_back (
+            [&, w]
+            {
+                std::mt19937 rng (static_cast<unsigned int> (w + 1));
+                std::uniform_int_distribution<int> pick (0, numIndices - 1);
+                for (int n = 0; n < changesPerWriter; ++n)
+                {
+                    const int index = pick (rng);
+                    ++versions[static_cast<std::size_t> (index)];
+                    queue.push (index);
+                }
+                ++writersDone;
+            });
+
+    std::thread taker (
+        [&]
+        {
+            while (writersDone.load() < numWriters)
+                takeAll();
+            takeAll();
+        });
+
+    for (auto& writer : writers)
+        writer.join();
+    taker.join();
+
+    EXPECT_EQ (repeatsInOneTaking.load(), 0);
+    for (std::size_t i = 0; i < numIndices; ++i)
+        EXPECT_EQ (taken[i], versions[i].load()) << "index " << i;
+}
+
+// LOCK on, a host automating START on the audio thread before every block, so that the coupling
+// parks END in every block, while the message thread sets the parked values on the framework's
+// parameters, a host thread moves END and RESONANCE, and a display queries the engine. Afterwards
+// the framework's parameters, the manager's readers and the engine agree.
+TEST (Concurrency, CoupledValuesReachTheFrameworkWhileBlocksRun)
+{
+    Template01AudioProcessor processor;
+    ProcessorDriver driver (processor);
+    driver.set (ParameterIds::lock, 1.0f);
+    driver.prepare (48000.0, 64);
+    auto& manager = processor.parameterManager;
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (4, 64);
+            juce::MidiBuffer midi;
+            auto* start = manager.getParameter (ParameterIds::start);
+            for (int block = 0; running.load(); ++block)
+            {
+                start->setValueNotifyingHost (0.3f + 0.2f * static_cast<float> (std::sin (block * 0.01)));
+                buffer.clear();
+                processor.processBlock (buffer, midi);
+                ++blocks;
+            }
+        });
+
+    std::thread display (
+        [&]
+        {
+            while (running.load())
+                for (int point = 0; point < 384; ++point)
+                    EXPECT_TRUE (std::isfinite (processor.engine.getResponseDb (20.0 + point * 50.0)));
+        });
+
+    ParameterWriter controls (manager, { ParameterIds::end, ParameterIds::resonance }, 3);
+    std::atomic<bool> hostDone { false };
+    std::thread host (
+        [&]
+        {
+            controls.run (4000);
+            hostDone = true;
+        });
+
+    // The message thread: the manager's timer, and now and then a setting of its own.
+    for (int n = 0; !hostDone.load() || blocks.load() < 3000; ++n)
+    {
+        dispatchPendingMessages();
+        if (n % 10 == 0)
+            manager.applyParkedSets();
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    host.join();
+    running = false;
+    audio.join();
+    display.join();
+
+    driver.runSilentBlock();
+    manager.applyParkedSets();
+    for (const auto& id : { ParameterIds::start, ParameterIds::end })
+        EXPECT_NEAR (manager.getParameter (id)->getValue(), manager.getValueNormalised (id), 1.0e-6f) << id;
+    expectEngineHoldsEveryValue (processor);
 }

@@ -1,6 +1,10 @@
+#include "MessageLoop.h"
 #include "ProcessorFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace
 {
@@ -174,4 +178,75 @@ TEST_F (LockCoupling, LockItselfMovesNothing)
         EXPECT_EQ (processor.getLastEndNormalised(), lastEnd);
         expectEngineFollowsParameters();
     }
+}
+
+// The block moves END for the engine and for every reader of the parameter manager at once. The
+// framework's parameter itself is set on the message thread, still without telling the host:
+// setting it in the block would take the framework's listener lock on the audio thread.
+TEST_F (LockCoupling, ThePartnersParameterFollowsOnTheMessageThreadUntold)
+{
+    startWith (160.0f, 2500.0f, true);
+
+    HostNotifications notifications;
+    auto* end = processor.parameterManager.getParameter (ParameterIds::end);
+    end->addListener (&notifications);
+    const float endBefore = end->getValue();
+
+    driver.set (ParameterIds::start, 320.0f);
+    driver.runSilentBlock();
+    EXPECT_NEAR (driver.value (ParameterIds::end), 5000.0f, 0.05f);
+    EXPECT_EQ (end->getValue(), endBefore);
+
+    // The manager's timer sets it within a few tens of milliseconds of message-loop time.
+    for (int round = 0; round < 200 && end->getValue() == endBefore; ++round)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        dispatchPendingMessages();
+    }
+
+    end->removeListener (&notifications);
+    EXPECT_NEAR (end->getValue(), driver.normalised (ParameterIds::end), 1.0e-6f);
+    EXPECT_NEAR (
+        end->getValue(), processor.parameterManager.getRange (ParameterIds::end).convertTo0to1 (5000.0f), 1.0e-5f);
+    EXPECT_EQ (notifications.count, 0);
+
+    // That queued nothing, and the state the host saves holds the moved END.
+    const double endInEngine = processor.engine.getEnd();
+    driver.runSilentBlock();
+    EXPECT_EQ (processor.engine.getEnd(), endInEngine);
+
+    const auto tree = processor.parameterManager.getValueTreeState().copyState();
+    const auto saved = tree.getChildWithProperty ("id", ParameterIds::end).getProperty ("value");
+    EXPECT_NEAR (static_cast<float> (saved), 5000.0f, 0.05f);
+}
+
+// A state restored while a moved partner has not reached the framework's parameter yet: the
+// restored value wins, also where it equals what that parameter still holds.
+TEST_F (LockCoupling, ARestoreReplacesAPartnerNotYetOnTheFramework)
+{
+    driver.set (ParameterIds::start, 160.0f);
+    driver.set (ParameterIds::end, 2500.0f);
+    driver.prepare();
+    juce::MemoryBlock chunk;
+    processor.parameterManager.getValueTreeState().copyState();
+    processor.getStateInformation (chunk);
+
+    driver.set (ParameterIds::lock, 1.0f);
+    driver.runSilentBlock();
+    driver.set (ParameterIds::start, 320.0f);
+    driver.runSilentBlock();
+    ASSERT_NEAR (driver.value (ParameterIds::end), 5000.0f, 0.05f);
+
+    processor.setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
+    driver.runSilentBlock();
+    processor.parameterManager.applyParkedSets();
+    driver.runSilentBlock();
+
+    EXPECT_EQ (driver.value (ParameterIds::lock), 0.0f);
+    EXPECT_NEAR (driver.value (ParameterIds::start), 160.0f, 0.01f);
+    EXPECT_NEAR (driver.value (ParameterIds::end), 2500.0f, 0.05f);
+    EXPECT_NEAR (processor.parameterManager.getParameter (ParameterIds::end)->getValue(),
+                 driver.normalised (ParameterIds::end),
+                 1.0e-6f);
+    expectEngineFollowsParameters();
 }

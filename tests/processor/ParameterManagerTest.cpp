@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <thread>
 
 namespace
@@ -151,6 +153,35 @@ TEST (ParameterManager, HandOverIsSkippedWhileAnotherThreadHoldsTheLock)
     manager.setValue (ParameterIds::bias, 10.0f);
     manager.dispatchPendingChanges();
     EXPECT_EQ (processor.takeHandedOver(), juce::StringArray ({ "ATTACK_ID", "BIAS_ID" }));
+}
+
+TEST (ParameterManager, QueuingNeverWaitsForThePendingLock)
+{
+    RecordingProcessor processor;
+    auto& manager = processor.parameterManager;
+    manager.dispatchPendingChanges();
+    processor.takeHandedOver();
+
+    std::future<void> host;
+    bool queued = false;
+    {
+        // Changes from a host thread while this thread holds the lock: they queue at once.
+        const juce::ScopedLock lock (manager.getPendingLock());
+        host = std::async (std::launch::async,
+                           [&]
+                           {
+                               manager.setValue (ParameterIds::release, 70.0f);
+                               manager.setValue (ParameterIds::type, 1.0f);
+                               manager.setValue (ParameterIds::release, 75.0f);
+                           });
+        queued = host.wait_for (std::chrono::seconds (20)) == std::future_status::ready;
+    }
+    host.wait();
+    ASSERT_TRUE (queued) << "queuing waited for the pending lock";
+
+    manager.dispatchPendingChanges();
+    EXPECT_EQ (processor.handedOver, juce::StringArray ({ "RELEASE_ID", "TYPE_ID" }));
+    EXPECT_EQ (processor.values, juce::Array<float> ({ 75.0f, 1.0f }));
 }
 
 TEST (ParameterManager, ChangesMadeDuringAHandOverByTheListenerAreNotQueued)

@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "AudioThreadCounter.h"
 #include "LayoutCases.h"
 #include "ProcessorFixture.h"
 
@@ -496,9 +496,9 @@ TEST (Processor, BlockCallbackDoesNotAllocate)
 
         fillBlock (buffer, 2, { 0.1f, 0.2f }, rng);
 
-        const ScopedAllocationCounter allocations;
+        const AudioThreadCounter counter;
         processor.processBlock (buffer, midi);
-        EXPECT_EQ (allocations.getCount(), 0u) << "round " << round;
+        EXPECT_EQ (counter.counts(), AudioThreadCounts {}) << "round " << round;
     }
 }
 
