@@ -3,26 +3,40 @@
 #include "FrequencyMapping.h"
 
 #include <cmath>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 namespace ParameterText
 {
 namespace
 {
-    /** The number at the start of the text, as the framework reads it; a "nan" counts as no number. */
+    /** The number at the start of the text, as the framework reads it (always with a decimal
+        point); a "nan" counts as no number. */
     double leadingNumber (const juce::String& text)
     {
         const double value = text.getDoubleValue();
         return std::isnan (value) ? 0.0 : value;
+    }
+
+    /** The value with the given number of decimals, as printf's "%.*f" writes it in the "C"
+        locale: hosts may set a locale whose decimal separator is a comma. */
+    juce::String fixedDecimals (double value, int decimals)
+    {
+        std::ostringstream text;
+        text.imbue (std::locale::classic());
+        text << std::fixed << std::setprecision (decimals) << value;
+        return text.str();
     }
 } // namespace
 
 juce::String frequencyToText (float hz)
 {
     if (hz < 1000.0f)
-        return juce::String::formatted ("%.0f", static_cast<double> (hz));
+        return fixedDecimals (static_cast<double> (hz), 0);
 
     const double khz = static_cast<double> (hz) * 0.001;
-    return juce::String::formatted (hz < 20000.0f ? "%.1fk" : "%.0fk", khz);
+    return fixedDecimals (khz, hz < 20000.0f ? 1 : 0) + "k";
 }
 
 float textToFrequency (const juce::String& text)

@@ -1,6 +1,7 @@
 # Turns one resource file into a C++ source that defines its bytes as the array
 # BinaryData::<name>, where <name> is the file name with its dot replaced by an underscore,
-# followed by one zero byte that the size does not count.
+# followed by one zero byte that the size does not count. The array stays in every binary that
+# links it, whether or not its code uses it.
 # Run as: cmake -DINPUT=<file> -DOUTPUT=<source> -P EmbedResource.cmake
 
 get_filename_component(file_name "${INPUT}" NAME)
@@ -20,6 +21,10 @@ file(WRITE "${OUTPUT}.tmp"
 
 namespace BinaryData
 {
+// Kept in every module that links it, also where link-time optimisation sees no use of it.
+#if defined (__GNUC__)
+__attribute__ ((used))
+#endif
 const char ${name}[${size} + 1] = {
 ${bytes}
 '\\0' };

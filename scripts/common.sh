@@ -14,11 +14,13 @@ KESTRUNE_BUILD_PACKAGES=(
 
 # Ardour brings ardour-vst3-scanner, a VST3 host of others that the suite loads the plug-in with.
 # clang and its run-time libraries build the fuzz targets with libFuzzer and AddressSanitizer.
+# locales holds the sources of the locale with a decimal comma that the locale tests switch to.
 # xvfb (with xauth for xvfb-run) gives the popup test its X display.
 KESTRUNE_TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev
     ardour
     clang libclang-rt-14-dev
+    locales
     xvfb xauth
 )
 # The GUI tests draw their texts in DejaVu Sans Condensed, loaded from its file.
@@ -34,12 +36,35 @@ KESTRUNE_WINDOWS_TEST_PACKAGES=(
     wine wine64 icoutils libgtest-dev
 )
 
+# The C library locale the locale tests switch to, in /etc/locale.gen's spelling.
+KESTRUNE_TEST_LOCALE="de_DE.UTF-8 UTF-8"
+
+# Whether commands can be run as root: as root itself, or through sudo.
+can_be_root() {
+    [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null 2>&1
+}
+
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
         "$@"
     else
         sudo "$@"
     fi
+}
+
+# stop_for_root <what is missing> <the commands that make it, one per argument>
+# For a user who is neither root nor has sudo: says what to run as root, then stops.
+stop_for_root() {
+    local missing="$1"
+    shift
+    {
+        echo "error: $missing."
+        echo "That needs root, but you are not root and sudo is not installed. As root (for"
+        echo "example after su -), run:"
+        printf '    %s\n' "$@"
+        echo "then run this command again."
+    } >&2
+    exit 1
 }
 
 # Installs whichever of the given packages are missing.
@@ -53,9 +78,41 @@ install_packages() {
     done
 
     if [ "${#missing[@]}" -gt 0 ]; then
+        if ! can_be_root; then
+            stop_for_root "Kestrune needs these Debian packages, which are not installed: ${missing[*]}" \
+                "apt-get update" "apt-get install --no-install-recommends ${missing[*]}"
+        fi
         echo "Installing: ${missing[*]}"
         as_root apt-get update -qq
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+# Whether the C library has the locale (given as de_DE.UTF-8; locale -a spells it de_DE.utf8).
+has_locale() {
+    locale -a 2>/dev/null | grep -ix "${1%.*}.utf8" >/dev/null
+}
+
+# Generates the test locale for the whole machine unless the C library has it already. It goes
+# into /etc/locale.gen, so that locale-gen keeps it when the locales package is updated. Where it
+# cannot be generated, the locale tests skip.
+install_test_locale() {
+    local entry="$KESTRUNE_TEST_LOCALE"
+    local name="${entry%% *}"
+    if has_locale "$name"; then
+        return
+    fi
+    if ! can_be_root; then
+        stop_for_root "The tests need the locale $name, which is not generated" \
+            "echo '$entry' >> /etc/locale.gen" "locale-gen"
+    fi
+    echo "Generating the locale $name"
+    if ! grep -qx "$entry" /etc/locale.gen 2>/dev/null; then
+        echo "$entry" | as_root tee -a /etc/locale.gen >/dev/null
+    fi
+    as_root locale-gen || true
+    if ! has_locale "$name"; then
+        echo "warning: the locale $name could not be generated; the locale tests will skip" >&2
     fi
 }
 

@@ -3,6 +3,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_packages "${KESTRUNE_BUILD_PACKAGES[@]}" "${KESTRUNE_TEST_PACKAGES[@]}"
+install_test_locale
 
 # The concurrency tests under ThreadSanitizer, in a build of its own that holds only what
 # those tests need. They run first, so that the output ends with the main suite's summary.
