@@ -70,11 +70,6 @@ namespace
         g.fillRect (x, y, width, 1);
     }
 
-    juce::Font fontOf (const juce::Typeface::Ptr& typeface, double heightUnits, float kerning = 0.0f)
-    {
-        return juce::Font (typeface).withHeight (toLength (heightUnits)).withExtraKerningFactor (kerning);
-    }
-
     // A line of text whose horizontal placement is given by the justification's x flags at x and
     // whose baseline lies at y; all in pixels.
     void drawText (juce::Graphics& g,
@@ -99,11 +94,24 @@ namespace
         glyphs.draw (g);
     }
 
+    // The height of the ink of a capital above the baseline.
     float capHeight (const juce::Font& font)
     {
         juce::GlyphArrangement glyphs;
         glyphs.addLineOfText (font, "H", 0.0f, 0.0f);
-        return -glyphs.getBoundingBox (0, -1, true).getY();
+        juce::Path outline;
+        glyphs.createPath (outline);
+        return -outline.getBounds().getY();
+    }
+
+    // Lettering is sized by the height of its capitals: a font's height spans its ascent and
+    // descent, whose share of the em differs from one typeface to the next.
+    juce::Font fontOf (const juce::Typeface::Ptr& typeface, double capHeightUnits, float kerning = 0.0f)
+    {
+        constexpr float referenceHeight = 100.0f;
+        const auto reference = juce::Font (typeface).withHeight (referenceHeight);
+        const float height = referenceHeight * toLength (capHeightUnits) / capHeight (reference);
+        return juce::Font (typeface).withHeight (height).withExtraKerningFactor (kerning);
     }
 
     //==============================================================================
@@ -201,8 +209,8 @@ namespace
             response,
             juce::PathStrokeType (toLength (1.5), juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
-        const auto nameFont = fontOf (typefaces.small, 10.5, 0.16f);
-        const auto companyFont = fontOf (typefaces.book, 6.9, 0.5f);
+        const auto nameFont = fontOf (typefaces.small, 7.5, 0.117f);
+        const auto companyFont = fontOf (typefaces.book, 4.95, 0.365f);
         const float left = toX (39.0);
         drawText (g, "ORVANE", nameFont, palette::ink, left, toY (22.6), juce::Justification::left);
         drawText (g,
@@ -216,7 +224,7 @@ namespace
 
     void drawProductName (juce::Graphics& g, const Typefaces& typefaces)
     {
-        const auto font = fontOf (typefaces.light, 27.0, 0.07f);
+        const auto font = fontOf (typefaces.light, 19.1, 0.04f);
         const float baseline = toY (22.0) + capHeight (font) / 2.0f;
         drawText (g, "Kestrune", font, palette::ink, toX (210.0), baseline, juce::Justification::horizontallyCentred);
     }
@@ -267,8 +275,8 @@ namespace
     {
         // "48 db" at the curve's top edge, "0" at its middle and "-48 db" at its bottom edge,
         // right-aligned in the panel's margin beside the screen.
-        const auto numberFont = fontOf (typefaces.small, 7.6, 0.02f);
-        const auto unitFont = fontOf (typefaces.book, 5.6, 0.04f);
+        const auto numberFont = fontOf (typefaces.small, 5.45, 0.015f);
+        const auto unitFont = fontOf (typefaces.book, 4.0, 0.03f);
         const juce::Colour ink (0xFF494B55);
         const float right = toX (417.4);
         const float numberCap = capHeight (numberFont);

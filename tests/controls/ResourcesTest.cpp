@@ -134,12 +134,12 @@ TEST (Resources, TheThreeFontsAreCutsOfOneFamily)
         const char* name;
     };
 
-    for (const auto cut : { Cut { BinaryData::small_ttf, BinaryData::small_ttfSize, "Medium" },
+    for (const auto cut : { Cut { BinaryData::small_ttf, BinaryData::small_ttfSize, "Semibold" },
                             Cut { BinaryData::book_ttf, BinaryData::book_ttfSize, "Regular" },
                             Cut { BinaryData::light_ttf, BinaryData::light_ttfSize, "Light" } })
     {
         const auto font = orvane::createFont (cut.data, cut.size).withHeight (15.0f);
-        EXPECT_EQ (font.getTypefacePtr()->getName(), "Lato");
+        EXPECT_EQ (font.getTypefacePtr()->getName(), "Open Sans");
         EXPECT_EQ (font.getTypefacePtr()->getStyle(), cut.name);
         EXPECT_GT (font.getStringWidthFloat ("24 db"), 20.0f) << cut.name;
         EXPECT_LT (font.getStringWidthFloat ("24 db"), 40.0f) << cut.name;
