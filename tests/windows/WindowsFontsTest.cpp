@@ -23,9 +23,9 @@ struct Cut
 };
 
 const Cut cuts[] = {
-    { BinaryData::small_ttf, BinaryData::small_ttfSize, "Lato Medium" },
-    { BinaryData::book_ttf, BinaryData::book_ttfSize, "Lato Regular" },
-    { BinaryData::light_ttf, BinaryData::light_ttfSize, "Lato Light" },
+    { BinaryData::small_ttf, BinaryData::small_ttfSize, "Open Sans Semibold" },
+    { BinaryData::book_ttf, BinaryData::book_ttfSize, "Open Sans" },
+    { BinaryData::light_ttf, BinaryData::light_ttfSize, "Open Sans Light" },
 };
 
 /** The bytes of the font file that GDI selects for a face name, as JUCE asks for it. */
@@ -69,7 +69,7 @@ TEST (WindowsFonts, GdiDrawsEachCutFromItsEmbeddedFile)
         const auto typeface = font.getTypefacePtr();
         ASSERT_NE (typeface, nullptr);
 
-        // Where Linux's FreeType gives the family "Lato" and the style, GDI gives the full name only.
+        // Where Linux's FreeType gives the family "Open Sans" and the style, GDI gives the full name only.
         EXPECT_EQ (typeface->getName(), cut.fullName);
         EXPECT_EQ (typeface->getStyle(), "");
 
