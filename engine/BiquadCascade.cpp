@@ -12,7 +12,7 @@ constexpr double minimumPowerRatio = 1e-24;
 
 BiquadCascade::BiquadCascade() noexcept
 {
-    updateBandwidthTerm();
+    updateBandwidthTerms();
 }
 
 void BiquadCascade::setSampleRate (double newSampleRate) noexcept
@@ -24,8 +24,13 @@ void BiquadCascade::setSampleRate (double newSampleRate) noexcept
 
 void BiquadCascade::setQ (double newQ) noexcept
 {
-    q = newQ;
-    updateBandwidthTerm();
+    setSlopeQs ({ newQ, newQ, newQ, newQ });
+}
+
+void BiquadCascade::setSlopeQs (const std::array<double, numSlopes>& newQs) noexcept
+{
+    qs = newQs;
+    updateBandwidthTerms();
     updateCoefficients();
 }
 
@@ -41,9 +46,10 @@ void BiquadCascade::setSlope (int newSlope) noexcept
     publishResponseSet();
 }
 
-void BiquadCascade::updateBandwidthTerm() noexcept
+void BiquadCascade::updateBandwidthTerms() noexcept
 {
-    bandwidthTerm = std::sinh (ln2Single * 0.5 * (1.0 / q));
+    for (std::size_t s = 0; s < qs.size(); ++s)
+        bandwidthTerms[s] = std::sinh (ln2Single * 0.5 * (1.0 / qs[s]));
 }
 
 double BiquadCascade::getResponseDb (double frequency) const noexcept
@@ -70,16 +76,19 @@ double BiquadCascade::getResponseDb (double frequency) const noexcept
 
 BiquadSection BiquadCascade::getSection (int index) const noexcept
 {
-    const auto& stage = stages[static_cast<std::size_t> (index % SlopeSelector::numStages)];
-    const bool left = index < SlopeSelector::numStages;
+    constexpr std::size_t fourStageChain = numSlopes - 1;
+    constexpr std::size_t firstStage = fourStageChain * (fourStageChain + 1) / 2;
+    const auto& stage = stages[firstStage + static_cast<std::size_t> (index % numSlopes)];
+    const bool left = index < numSlopes;
     const auto lane = [left] (StereoVector v) { return left ? v.left() : v.right(); };
+    const auto& set = coefficients[fourStageChain];
 
     BiquadSection section;
-    section.a1 = coefficients.a1;
-    section.a2 = coefficients.a2;
-    section.b0 = coefficients.b0;
-    section.b1 = coefficients.b1;
-    section.b2 = coefficients.b2;
+    section.a1 = set.a1;
+    section.a2 = set.a2;
+    section.b0 = set.b0;
+    section.b1 = set.b1;
+    section.b2 = set.b2;
     section.x1 = lane (stage.x1);
     section.x2 = lane (stage.x2);
     section.y1 = lane (stage.y1);

@@ -7,8 +7,12 @@
 #include <cmath>
 #include <mutex>
 
-/** A stereo resonant low-pass or high-pass filter of four identical biquad stages per channel,
-    whose slope crossfades between the outputs of the first one to four stages.
+/** A stereo resonant low-pass or high-pass filter whose slope (12, 24, 36 or 48 dB per octave)
+    crossfades between four chains of one to four identical biquad stages per channel.
+
+    Each chain runs at the q of its own slope, and all four always run, so a slope change fades
+    between two outputs that are each already in their steady state: a resonant q meant for one
+    stage never reaches a chain of four while the fade still lets that chain through.
 
     The audio thread keeps its own coefficients, slope and sample rate, and publishes a copy for
     the response query under a mutex that it only ever tries: while a query holds it, the audio
@@ -19,26 +23,39 @@ class BiquadCascade
 public:
     static constexpr double twoPi = 6.283185307179586;
 
-    /** The highest cutoff that enters the coefficients, as a fraction of the sample rate.
-        Above half the sample rate the sections would have poles outside the unit circle. */
-    static constexpr double maximumCutoffRatio = 0.49;
+    /** The highest cutoff that enters the coefficients, as a fraction of the sample rate. Near half
+        the sample rate a resonant section's poles lie so close to the unit circle that a cutoff
+        jumping ten octaves within the cutoff smoother's millisecond pumps it up without bound
+        (at 8 and 11 kHz, with 0.49); at this fraction it stays as bounded as at the usual rates.
+        From 44.1 kHz up, the top of the sweep, 20 kHz, lies below it and is not touched. */
+    static constexpr double maximumCutoffRatio = 0.4536;
+
+    /** The largest output a chain may reach before it counts as run away: far above anything a
+        float input can bring about, far below where the sums and the analyser's squares
+        overflow. */
+    static constexpr double runawayLevel = 1.0e100;
 
     BiquadCascade() noexcept;
 
     /** Sets the sample rate of the slope weights and of the coefficients. */
     void setSampleRate (double newSampleRate) noexcept;
 
-    /** The part of a coefficient set that does not depend on the filter type: the same for a
-        low-pass and a high-pass at one cutoff, sample rate and q, so two cascades can share it. */
+    static constexpr int numSlopes = SlopeSelector::numStages;
+
+    /** One coefficient set per slope: the chain of slope s (s + 1 stages) runs with set s. */
+    using SlopeCoefficients = std::array<BiquadCoefficients, numSlopes>;
+
+    /** The part of the coefficient sets that does not depend on the filter type: the same for a
+        low-pass and a high-pass at one cutoff, sample rate and set of q, so two cascades can share it. */
     struct CutoffTerms
     {
         double cutoff = 0.0;
         double sampleRate = 0.0;
-        double bandwidthTerm = 0.0;
-        double c = 0.0;  // cos w0
-        double a0 = 1.0; // 1 + alpha
-        double a1 = 0.0;
-        double a2 = 0.0;
+        std::array<double, numSlopes> bandwidthTerms {};
+        double c = 0.0;                                          // cos w0
+        std::array<double, numSlopes> a0 { 1.0, 1.0, 1.0, 1.0 }; // 1 + alpha
+        std::array<double, numSlopes> a1 {};
+        std::array<double, numSlopes> a2 {};
     };
 
     /** Computes the type-independent terms of a cutoff in Hz, kept below half the sample rate. */
@@ -46,21 +63,48 @@ public:
     {
         const double limit = sampleRate * maximumCutoffRatio;
         const double w0 = (newCutoff < limit ? newCutoff : limit) * twoPi / sampleRate;
-        const double alpha = std::sin (w0) * bandwidthTerm;
-        const double c = std::cos (w0);
-        const double a0 = 1.0 + alpha;
-        return { newCutoff, sampleRate, bandwidthTerm, c, a0, c * (-2.0) / a0, (1.0 - alpha) / a0 };
+        const double sinW0 = std::sin (w0);
+
+        CutoffTerms terms;
+        terms.cutoff = newCutoff;
+        terms.sampleRate = sampleRate;
+        terms.bandwidthTerms = bandwidthTerms;
+        terms.c = std::cos (w0);
+
+        for (std::size_t s = 0; s < terms.a0.size(); ++s)
+        {
+            // Slopes that share a q share its terms (all of them at resonance 0).
+            if (s > 0 && bandwidthTerms[s] == bandwidthTerms[s - 1])
+            {
+                terms.a0[s] = terms.a0[s - 1];
+                terms.a1[s] = terms.a1[s - 1];
+                terms.a2[s] = terms.a2[s - 1];
+                continue;
+            }
+
+            const double alpha = sinW0 * bandwidthTerms[s];
+            terms.a0[s] = 1.0 + alpha;
+            terms.a1[s] = terms.c * (-2.0) / terms.a0[s];
+            terms.a2[s] = (1.0 - alpha) / terms.a0[s];
+        }
+
+        return terms;
     }
 
     /** Sets the cutoff in Hz and recomputes the coefficients. */
     void setCutoff (double newCutoff) noexcept { setCutoff (makeCutoffTerms (newCutoff)); }
 
     /** Sets the cutoff from terms computed by this or another cascade, and recomputes the
-        coefficients; terms made at another sample rate or q are computed anew. */
+        coefficients; terms made at another sample rate or other q are computed anew. */
     void setCutoff (const CutoffTerms& terms) noexcept { publishCoefficients (terms.cutoff, makeCoefficients (terms)); }
 
-    /** Sets the resonance (the reciprocal of a bandwidth in octaves) and recomputes the coefficients. */
+    /** Sets the resonance (the reciprocal of a bandwidth in octaves) of every slope and
+        recomputes the coefficients. */
     void setQ (double newQ) noexcept;
+
+    /** Sets the resonance of each slope's chain (index 0 to 3 for 12 to 48 dB per octave) and
+        recomputes the coefficients. */
+    void setSlopeQs (const std::array<double, numSlopes>& newQs) noexcept;
 
     /** Chooses low-pass (true) or high-pass (false) and recomputes the coefficients. */
     void setLowpass (bool shouldBeLowpass) noexcept;
@@ -77,79 +121,116 @@ public:
     /** Filters one stereo sample in place. */
     void process (double& left, double& right) noexcept { process (coefficients, left, right); }
 
-    /** Filters one stereo sample in place with a coefficient set of this cascade's own making
-        (see makeCoefficients) instead of the published one. */
-    void process (const BiquadCoefficients& set, double& left, double& right) noexcept
+    /** Filters one stereo sample in place with coefficient sets of this cascade's own making
+        (see makeCoefficients) instead of the published ones. */
+    void process (const SlopeCoefficients& sets, double& left, double& right) noexcept
     {
-        const StereoBiquadStage::Coefficients c (set);
-        std::array<StereoVector, SlopeSelector::numStages> stageOutputs;
+        const StereoVector input = StereoVector::of (left, right);
+        std::array<StereoVector, numSlopes> chainOutputs;
+        std::size_t stage = 0;
 
-        StereoVector x = StereoVector::of (left, right);
-
-        for (std::size_t stage = 0; stage < stages.size(); ++stage)
+        for (std::size_t chain = 0; chain < chainOutputs.size(); ++chain)
         {
-            x = stages[stage].process (c, x);
-            stageOutputs[stage] = x;
+            const StereoBiquadStage::Coefficients c (sets[chain]);
+            StereoVector x = input;
+
+            for (std::size_t n = 0; n <= chain; ++n)
+                x = stages[stage++].process (c, x);
+
+            chainOutputs[chain] = x;
         }
 
-        const StereoVector y = slopeSelector.process (stageOutputs);
+        const StereoVector y = slopeSelector.process (chainOutputs);
         left = y.left();
         right = y.right();
+
+        // A chain whose state is no longer finite (or runs away) makes the sum so: every chain is
+        // cleared at once, this sample is silent, and the filter resumes from rest. The test is
+        // false for NaN.
+        if (!(std::abs (left) <= runawayLevel && std::abs (right) <= runawayLevel))
+        {
+            clearStages();
+            left = 0.0;
+            right = 0.0;
+        }
     }
 
-    /** The coefficient set of a cutoff, from terms computed by this or another cascade (terms
-        made at another sample rate or q are computed anew). Takes no lock and changes nothing. */
-    BiquadCoefficients makeCoefficients (const CutoffTerms& terms) const noexcept
+    /** The coefficient sets of a cutoff, from terms computed by this or another cascade (terms
+        made at another sample rate or other q are computed anew). Takes no lock and changes nothing. */
+    SlopeCoefficients makeCoefficients (const CutoffTerms& terms) const noexcept
     {
-        const bool shared = terms.sampleRate == sampleRate && terms.bandwidthTerm == bandwidthTerm;
+        const bool shared = terms.sampleRate == sampleRate && terms.bandwidthTerms == bandwidthTerms;
         return completeCoefficients (shared ? terms : makeCutoffTerms (terms.cutoff));
     }
 
-    /** Stores a cutoff and the coefficient set made for it, and publishes them for the response query. */
-    void publishCoefficients (double newCutoff, const BiquadCoefficients& set) noexcept
+    /** Stores a cutoff and the coefficient sets made for it, and publishes them for the response query. */
+    void publishCoefficients (double newCutoff, const SlopeCoefficients& sets) noexcept
     {
         cutoff = newCutoff;
-        coefficients = set;
+        coefficients = sets;
         publishResponseSet();
     }
 
-    /** The magnitude response in dB at a frequency, for the selected slope, from the last
-        published set; holds the lock while it reads it. */
+    /** The magnitude response in dB at a frequency, for the selected slope and its q, from the
+        last published set; holds the lock while it reads it. */
     double getResponseDb (double frequency) const noexcept;
 
     /** The lock under which sets are published and read. The audio thread only tries it. */
     std::mutex& getCoefficientLock() const noexcept { return coefficientLock; }
 
     double getCutoff() const noexcept { return cutoff; }
-    double getQ() const noexcept { return q; }
+    /** The q of the selected slope. */
+    double getQ() const noexcept { return qs[chainOf (slopeSelector.getSlope())]; }
+    double getSlopeQ (int slope) const noexcept { return qs[chainOf (slope)]; }
     double getSampleRate() const noexcept { return sampleRate; }
     bool isLowpass() const noexcept { return lowpass; }
     int getSlope() const noexcept { return slopeSelector.getSlope(); }
-    const BiquadCoefficients& getCoefficients() const noexcept { return coefficients; }
+    const SlopeCoefficients& getCoefficients() const noexcept { return coefficients; }
 
-    /** Section 0 to 3 is stage 1 to 4 of the left channel, 4 to 7 of the right channel. */
+    /** The chain of four stages (48 dB per octave): section 0 to 3 is stage 1 to 4 of the left
+        channel, 4 to 7 of the right channel. */
     BiquadSection getSection (int index) const noexcept;
     const SlopeSelector& getSlopeSelector() const noexcept { return slopeSelector; }
 
 private:
-    /** Completes the coefficient set from the type-independent terms. */
-    BiquadCoefficients completeCoefficients (const CutoffTerms& terms) const noexcept
+    /** The chain whose coefficients stand for a slope; a slope outside 0 to 3 fades every
+        chain out, and its response is read from the nearest chain. */
+    static std::size_t chainOf (int slope) noexcept
     {
-        BiquadCoefficients next;
-        next.a1 = terms.a1;
-        next.a2 = terms.a2;
-
-        // b0 = (1 -+ c) * 0.5 / a0 is exactly half of (1 -+ c) / a0: halving is exact in binary
-        // floating point, so one division serves both.
-        const double numerator = lowpass ? (1.0 - terms.c) / terms.a0 : (1.0 + terms.c) / terms.a0;
-        next.b1 = lowpass ? numerator : -numerator;
-        next.b0 = numerator * 0.5;
-        next.b2 = next.b0;
-        return next;
+        return static_cast<std::size_t> (slope < 0 ? 0 : (slope >= numSlopes ? numSlopes - 1 : slope));
     }
 
-    /** Recomputes the q-dependent factor of alpha; q changes rarely, the cutoff every sample. */
-    void updateBandwidthTerm() noexcept;
+    /** Sets every stage's inputs and outputs to 0; the coefficients and the weights stay. */
+    void clearStages() noexcept
+    {
+        for (auto& stage : stages)
+            stage = StereoBiquadStage {};
+    }
+
+    /** Completes the coefficient sets from the type-independent terms. */
+    SlopeCoefficients completeCoefficients (const CutoffTerms& terms) const noexcept
+    {
+        SlopeCoefficients sets;
+
+        for (std::size_t s = 0; s < sets.size(); ++s)
+        {
+            auto& next = sets[s];
+            next.a1 = terms.a1[s];
+            next.a2 = terms.a2[s];
+
+            // b0 = (1 -+ c) * 0.5 / a0 is exactly half of (1 -+ c) / a0: halving is exact in binary
+            // floating point, so one division serves both.
+            const double numerator = lowpass ? (1.0 - terms.c) / terms.a0[s] : (1.0 + terms.c) / terms.a0[s];
+            next.b1 = lowpass ? numerator : -numerator;
+            next.b0 = numerator * 0.5;
+            next.b2 = next.b0;
+        }
+
+        return sets;
+    }
+
+    /** Recomputes the q-dependent factors of alpha; q changes rarely, the cutoff every sample. */
+    void updateBandwidthTerms() noexcept;
 
     /** What the response query reads: a coefficient set with the sample rate and the slope. */
     struct ResponseSet
@@ -166,19 +247,22 @@ private:
         const std::unique_lock<std::mutex> lock (coefficientLock, std::try_to_lock);
 
         if (lock.owns_lock())
-            responseSet = { coefficients, sampleRate, slopeSelector.getSlope() };
+        {
+            const int slope = slopeSelector.getSlope();
+            responseSet = { coefficients[chainOf (slope)], sampleRate, slope };
+        }
     }
 
     mutable std::mutex coefficientLock;
     ResponseSet responseSet; // guarded by coefficientLock
-    // All eight sections (four stages of two channels) always carry the same coefficients, so the
-    // set is held once; the two channels of each stage are filtered together.
-    BiquadCoefficients coefficients;
-    std::array<StereoBiquadStage, SlopeSelector::numStages> stages;
+    // The stages of one chain all carry that chain's set; the two channels of each stage are
+    // filtered together. Chain s (s + 1 stages) starts at stage s (s + 1) / 2.
+    SlopeCoefficients coefficients;
+    std::array<StereoBiquadStage, numSlopes*(numSlopes + 1) / 2> stages;
     SlopeSelector slopeSelector;
     double sampleRate = 44100.0;
     double cutoff = 1000.0;
-    double q = 0.5;
+    std::array<double, numSlopes> qs { 0.5, 0.5, 0.5, 0.5 };
     bool lowpass = true;
-    double bandwidthTerm = 0.0;
+    std::array<double, numSlopes> bandwidthTerms {};
 };

@@ -2,6 +2,15 @@
 
 #include <cmath>
 
+namespace
+{
+/** An input sample that is not finite counts as silence, so that it never reaches a filter. */
+double finiteOrZero (double sample) noexcept
+{
+    return std::isfinite (sample) ? sample : 0.0;
+}
+} // namespace
+
 Kestrune::Kestrune()
 {
     floorGain = std::pow (10.0, floorDb / 20.0);
@@ -48,8 +57,8 @@ void Kestrune::prepare (double sampleRate) noexcept
 
 void Kestrune::process (double& left, double& right, double sidechainLevel, int numInputChannels) noexcept
 {
-    const double b = left;
-    const double c = numInputChannels == 2 ? right : b;
+    const double b = finiteOrZero (left);
+    const double c = numInputChannels == 2 ? finiteOrZero (right) : b;
 
     const double f = nextCutoff (b, c, sidechainLevel);
 
@@ -74,8 +83,8 @@ void Kestrune::processBlock (
     // per sample, when its lock is free at that moment: the query sees one complete set, one run
     // old, or older while queries keep the lock busy.
     std::array<double, runLength> cutoffs;
-    std::array<BiquadCoefficients, runLength> highpassSets;
-    std::array<BiquadCoefficients, runLength> lowpassSets;
+    std::array<BiquadCascade::SlopeCoefficients, runLength> highpassSets;
+    std::array<BiquadCascade::SlopeCoefficients, runLength> lowpassSets;
     const auto at = [] (int i) { return static_cast<std::size_t> (i); };
 
     for (int runStart = 0; runStart < numSamples; runStart += runLength)
@@ -87,7 +96,12 @@ void Kestrune::processBlock (
         const double* const second = numInputChannels == 2 ? r : l; // a mono input feeds both filter channels
 
         for (int i = 0; i < count; ++i)
+        {
+            l[i] = finiteOrZero (l[i]);
+            if (numInputChannels == 2)
+                r[i] = finiteOrZero (r[i]);
             cutoffs[at (i)] = nextCutoff (l[i], second[i], s[i]);
+        }
 
         for (int i = 0; i < count; ++i)
         {
@@ -117,7 +131,8 @@ double Kestrune::nextCutoff (double b, double c, double sidechainLevel) noexcept
     sidechainSmoother.process (d);
     const double g = biasGain.nextGain();
 
-    double x = ((std::abs (c) + std::abs (b)) * 0.5 * (1.0 - d) + d * std::abs (sidechainLevel)) * g;
+    const double s = std::abs (finiteOrZero (sidechainLevel));
+    double x = ((std::abs (c) + std::abs (b)) * 0.5 * (1.0 - d) + d * s) * g;
     x = (x < 1.0 ? x : 1.0);
     x = (x > 0.0 ? x : 0.0);
 
@@ -139,8 +154,8 @@ void Kestrune::filterAndMix (double& left,
                              double& right,
                              double b,
                              double c,
-                             const BiquadCoefficients& highpassSet,
-                             const BiquadCoefficients& lowpassSet) noexcept
+                             const BiquadCascade::SlopeCoefficients& highpassSet,
+                             const BiquadCascade::SlopeCoefficients& lowpassSet) noexcept
 {
     double hl = b, hr = c;
     highpass.process (highpassSet, hl, hr);
@@ -219,9 +234,14 @@ void Kestrune::setBias (double percent) noexcept
 
 void Kestrune::updateFilters() noexcept
 {
-    const double q = resonance / static_cast<double> (slope + 1) / 100.0 * 4.5 + 0.5;
-    highpass.setQ (q);
-    lowpass.setQ (q);
+    // Each slope's chain gets the q that the slope has when it is selected, so that a slope
+    // change fades between two steady outputs.
+    std::array<double, BiquadCascade::numSlopes> qs {};
+    for (std::size_t s = 0; s < qs.size(); ++s)
+        qs[s] = resonance / static_cast<double> (s + 1) / 100.0 * 4.5 + 0.5;
+
+    highpass.setSlopeQs (qs);
+    lowpass.setSlopeQs (qs);
 }
 
 int Kestrune::getFFTSize()

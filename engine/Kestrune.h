@@ -35,7 +35,8 @@ public:
     void prepare (double sampleRate) noexcept;
 
     /** Processes one stereo sample in place, with the side-chain level (a mean absolute value)
-        and the number of main input channels (a mono input feeds both filter channels). */
+        and the number of main input channels (a mono input feeds both filter channels). An
+        input or side-chain sample that is not finite counts as 0; the output is always finite. */
     void process (double& left, double& right, double sidechainLevel, int numInputChannels) noexcept;
 
     /** Processes a run of stereo samples in place; the result is bit for bit that of calling
@@ -55,7 +56,7 @@ public:
     void setRelease (double percent) noexcept;
     void setBias (double percent) noexcept;
 
-    /** Sets both filters' q from the resonance and the slope. */
+    /** Sets both filters' q from the resonance: for each slope's chain the q of that slope. */
     void updateFilters() noexcept;
 
     int getFFTSize() override;
@@ -88,8 +89,8 @@ private:
                        double& right,
                        double b,
                        double c,
-                       const BiquadCoefficients& highpassSet,
-                       const BiquadCoefficients& lowpassSet) noexcept;
+                       const BiquadCascade::SlopeCoefficients& highpassSet,
+                       const BiquadCascade::SlopeCoefficients& lowpassSet) noexcept;
 
     /** Samples per run of the staged block path; the stages keep their terms on the stack. */
     static constexpr int runLength = 32;

@@ -1,14 +1,16 @@
 #include "ParameterManager.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
 // The parameter tree's lock is the value-tree-state's private member valueTreeChanging, and JUCE
 // (7.0.5) offers no way to hold it without an extra write: copyState takes it but first
-// writes every parameter's current value into the tree. The state chunk must carry the tree as
-// the framework last wrote it, so the lock is reached here through the one door that C++ leaves
-// open to a private member: access is not checked in the arguments of an explicit instantiation
+// writes every parameter's current value into the tree. The setting of parked values, the scale
+// property and the restore must hold it without that write, so the lock is reached here through
+// the one door that C++ leaves open to a private member: access is not checked in the arguments of an explicit
+// instantiation
 // ([temp.explicit]), and the instantiated class hands the member pointer out through a friend
 // function. Should JUCE rename the member or change its type, this no longer compiles.
 using TreeLockMember = juce::CriticalSection juce::AudioProcessorValueTreeState::*;
@@ -255,6 +257,38 @@ void ParameterManager::replaceState (const juce::ValueTree& newState)
     // from the current one with host notification (each queues its ID here) and writes the
     // values back into the tree.
     valueTreeState.replaceState (newState);
+    establishCurrentValues();
+}
+
+void ParameterManager::setValuesAsOne (const std::function<void()>& setValues)
+{
+    const juce::ScopedLock treeLock (getStateLock());
+    const juce::ScopedLock lock (pendingLock);
+
+    // A parked value would otherwise overwrite a set to the value the framework's parameter held
+    // before the park, which the framework takes as no change.
+    dropParkedSets();
+    setValues();
+    establishCurrentValues();
+}
+
+void ParameterManager::establishCurrentValues()
+{
+    for (int index = 0; index < ids.size(); ++index)
+        establishedValues[static_cast<std::size_t> (index)] = getValueNormalised (ids[index]);
+
+    valuesEstablished = true;
+}
+
+bool ParameterManager::takeEstablishedValues() noexcept
+{
+    return std::exchange (valuesEstablished, false);
+}
+
+float ParameterManager::getEstablishedNormalised (juce::String id) const noexcept
+{
+    const int index = indexOf (id);
+    return index < 0 ? 0.0f : establishedValues[static_cast<std::size_t> (index)];
 }
 
 const juce::CriticalSection& ParameterManager::getStateLock() const noexcept

@@ -79,6 +79,17 @@ public:
         replaces any parked silent set of its parameter. */
     void replaceState (const juce::ValueTree& newState);
 
+    /** Runs parameter changes as one whole (a preset load), holding the tree's lock and then the
+        pending lock as replaceState does: a hand-over sees none or all of them, a parked silent
+        set gives way to them, and the values they leave are established. Not for the audio thread. */
+    void setValuesAsOne (const std::function<void()>& setValues);
+
+    /** For the listener, in a hand-over: true, once, when a restore or setValuesAsOne has
+        established the parameters' values since the previous call; getEstablishedNormalised then
+        gives each value as it stood when they were established. */
+    bool takeEstablishedValues() noexcept;
+    float getEstablishedNormalised (juce::String id) const noexcept;
+
     /** Sets every parked silent set on the framework's parameter now; the message thread's timer
         does the same within a few tens of milliseconds. Not for the audio thread. */
     void applyParkedSets();
@@ -156,6 +167,7 @@ private:
     void applyParkedSetsUnderTheTreeLock();
     void applyParkedSetsBeforeSetting();
     void dropParkedSets() noexcept;
+    void establishCurrentValues();
     void timerCallback() override;
 
     juce::AudioProcessorValueTreeState valueTreeState;
@@ -182,6 +194,11 @@ private:
 
     std::array<ParkedSet, maxParameters> parkedSets;
     std::uint32_t lastParkSerial = 0;
+
+    // The normalised values that the last restore or setValuesAsOne left, and whether the
+    // listener has yet to take them; guarded by the pending lock.
+    std::array<float, maxParameters> establishedValues {};
+    bool valuesEstablished = false;
 
     JUCE_DECLARE_NON_COPYABLE (ParameterManager)
 };

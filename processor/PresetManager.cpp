@@ -14,6 +14,8 @@
 #include <fstream>
 #include <limits>
 #include <locale>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -266,17 +268,33 @@ void PresetManager::loadFromFile (const std::string& path)
         return;
 
     const long count = parseCount (readLine (file));
+    const int numParameters = getParameterCount();
 
-    // The announced entries are applied first; the parameters from position count on are reset.
-    for (int k = 0; k < getParameterCount(); ++k)
+    // The announced entries, each an ID line and a value line; the parameters from position count
+    // on are reset.
+    std::vector<Entry> entries;
+    for (int k = 0; k < numParameters && k < count; ++k)
     {
-        if (k < count)
-            readParameter (file);
-        else
-            resetParameterToDefault (k);
+        std::string id = readLine (file);
+        entries.push_back ({ std::move (id), readLine (file) });
     }
 
     file.close();
+
+    // Applied as one whole: the audio thread takes up none or all of the preset, and the values
+    // it sets are the ones from which the LOCK coupling measures later moves.
+    parameterManager.setValuesAsOne (
+        [&]
+        {
+            for (int k = 0; k < numParameters; ++k)
+            {
+                if (k < static_cast<int> (entries.size()))
+                    applyEntry (entries[static_cast<std::size_t> (k)]);
+                else
+                    resetParameterToDefault (k);
+            }
+        });
+
     currentPresetName = getBaseName (path);
 }
 
@@ -302,13 +320,10 @@ void PresetManager::writeParameter (std::ostream& output, int index) const
     output << id.toStdString() << lineEnd << parameterManager.getValueNormalised (id) << lineEnd;
 }
 
-void PresetManager::readParameter (std::istream& input)
+void PresetManager::applyEntry (const Entry& entry)
 {
-    const std::string id = readLine (input);
-    const std::string value = readLine (input);
-
-    if (auto* parameter = findParameter (id))
-        parameter->setValueNotifyingHost (parseValue (value));
+    if (auto* parameter = findParameter (entry.id))
+        parameter->setValueNotifyingHost (parseValue (entry.value));
 }
 
 void PresetManager::resetParameterToDefault (int index)

@@ -95,7 +95,14 @@ private:
     void clearPresetList();
 
     void writeParameter (std::ostream& output, int index) const;
-    void readParameter (std::istream& input);
+    /** One entry of a preset file: the ID line and the value line. */
+    struct Entry
+    {
+        std::string id;
+        std::string value;
+    };
+
+    void applyEntry (const Entry& entry);
     void resetParameterToDefault (int index);
 
     int getParameterCount() const;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -17,6 +18,20 @@ double sidechainLevel (const float* const* channels, int numChannels, int sample
         sum += static_cast<double> (std::abs (channels[channel][sample]));
 
     return numChannels > 0 ? sum / numChannels : sum;
+}
+
+/** An input sample widened to double; a sample that is not finite counts as silence. */
+double finiteOrZero (float sample) noexcept
+{
+    return std::isfinite (sample) ? static_cast<double> (sample) : 0.0;
+}
+
+/** An output sample narrowed to single precision, held at the largest float instead of
+    overflowing to infinity (an input near the largest float, raised by the gains). */
+float toOutputSample (double sample) noexcept
+{
+    constexpr auto largest = static_cast<double> (std::numeric_limits<float>::max());
+    return static_cast<float> (sample > largest ? largest : (sample < -largest ? -largest : sample));
 }
 } // namespace
 
@@ -33,6 +48,10 @@ Template01AudioProcessor::Template01AudioProcessor()
 {
     addTableParameters (parameterManager);
     parameterManager.getValueTreeState().state = juce::ValueTree (juce::Identifier (stateType));
+
+    // The coupling measures changes from the values that construction establishes, the defaults,
+    // so the first hand-over of a new instance with LOCK on moves nothing.
+    updateLockReferences();
 }
 
 Template01AudioProcessor::~Template01AudioProcessor() = default;
@@ -49,15 +68,30 @@ void Template01AudioProcessor::prepareToPlay (double sampleRate, int)
     engine.prepare (sampleRate);
     inputGain.setSampleRate (sampleRate);
     outputGain.setSampleRate (sampleRate);
+    bypassFade.setSampleRate (sampleRate);
 }
 
 void Template01AudioProcessor::releaseResources() {}
 
 void Template01AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    process (buffer, false);
+}
+
+// The host's bypass: the format wrappers call this instead of processBlock while the host bypasses
+// the plug-in. The parameters and the engine keep running on the input, and the output fades to
+// the dry input; once the fade is over the input stays in the buffer untouched.
+void Template01AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    process (buffer, true);
+}
+
+void Template01AudioProcessor::process (juce::AudioBuffer<float>& buffer, bool bypassed)
+{
     const juce::ScopedNoDenormals noDenormals;
 
     parameterManager.dispatchPendingChanges();
+    bypassFade.setBypassed (bypassed);
 
     // The main input's channels are also the main output's: the block is processed in place.
     // A buffer narrower than the layout is read only as far as it reaches.
@@ -100,9 +134,21 @@ void Template01AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
         {
             const int n = runStart + i;
             outputGain.processStereo (l[at (i)], r[at (i)]);
-            left[n] = static_cast<float> (l[at (i)]);
+
+            const double dry = bypassFade.nextDryWeight();
+            if (dry == 1.0)
+                continue; // bypassed: the input stays in place, bit for bit
+
+            if (dry != 0.0)
+            {
+                l[at (i)] = (1.0 - dry) * l[at (i)] + dry * finiteOrZero (left[n]);
+                if (right != nullptr)
+                    r[at (i)] = (1.0 - dry) * r[at (i)] + dry * finiteOrZero (right[n]);
+            }
+
+            left[n] = toOutputSample (l[at (i)]);
             if (right != nullptr)
-                right[n] = static_cast<float> (r[at (i)]);
+                right[n] = toOutputSample (r[at (i)]);
         }
     }
 }
@@ -152,25 +198,24 @@ void Template01AudioProcessor::changeProgramName (int, const juce::String&) {}
 // The state chunk (copyXmlToBinary): the magic "VC2!", the length n of the text, the tree as
 // one line of UTF-8 XML after the default declaration and one space, and a zero byte.
 //
-// Hosts may ask for the state off the message thread (pluginval and several DAWs do), while the
-// message thread writes the tree: the framework's timer writes parameter values into it, and the
-// editor writes "scale_fac_id". Both of those writers, and a restore on any thread, hold the
-// tree's own lock (ParameterManager::getStateLock says who takes it and in which order), so the
-// tree is turned into XML while holding that lock as well. The lock adds no write: the chunk
-// carries the tree exactly as the framework last wrote it, byte for byte what an unguarded read
-// on the message thread would give. The lock is held only while the XML element is built; the
-// binary is written from the element afterwards. The audio thread never takes this lock.
+// The chunk holds every parameter's current value. The framework writes values into its tree
+// only on its timer, every 20 to 500 ms on the message thread, so a save right after a change, or
+// from a host that renders offline without running the message loop, would otherwise store the
+// values of before. copyState writes the values that changed into the tree and copies it, all
+// under the tree's own lock; a settled tree is not touched, so its chunk keeps its bytes.
+//
+// Hosts may ask for the state off the message thread (pluginval and several DAWs do) while the
+// message thread writes the tree (the framework's timer, the editor's "scale_fac_id"); every writer
+// holds that lock (ParameterManager::getStateLock says who takes it and in which order). The lock
+// is held only while the tree is copied; the XML and the binary are made from the copy afterwards.
+// The audio thread never takes this lock.
 void Template01AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    std::unique_ptr<juce::XmlElement> xml;
+    // A partner that the LOCK coupling has just moved reaches its parameter on the message
+    // thread's timer; the chunk holds its new value at once.
+    parameterManager.applyParkedSets();
 
-    {
-        const juce::ScopedLock treeLock (parameterManager.getStateLock());
-        const juce::ValueTree tree = parameterManager.getValueTreeState().state;
-        xml = tree.createXml();
-    }
-
-    if (xml != nullptr)
+    if (const auto xml = parameterManager.getValueTreeState().copyState().createXml())
         copyXmlToBinary (*xml, destData);
 }
 
@@ -247,11 +292,13 @@ void Template01AudioProcessor::parameterValueChanged (juce::String id)
     else if (id == ParameterIds::start)
     {
         engine.setStart (plain);
+        takeEstablishedLockReferences();
         couple (ParameterIds::start, lastStartNormalised, ParameterIds::end);
     }
     else if (id == ParameterIds::end)
     {
         engine.setEnd (plain);
+        takeEstablishedLockReferences();
         couple (ParameterIds::end, lastEndNormalised, ParameterIds::start);
     }
     else if (id == ParameterIds::bias)
@@ -284,6 +331,12 @@ void Template01AudioProcessor::couple (const juce::String& movedId,
     {
         const double change = static_cast<double> (parameterManager.getValueNormalised (movedId)) - lastMovedNormalised;
 
+        // No change of its own (a value that a restore or preset load established, or one set
+        // back before the hand-over) moves nothing and leaves the references alone, so that a
+        // change of the partner queued behind it still moves this parameter.
+        if (change == 0.0)
+            return;
+
         double partner = static_cast<double> (parameterManager.getValueNormalised (partnerId)) + change;
         if (partner > 1.0)
             partner = 1.0;
@@ -302,6 +355,17 @@ void Template01AudioProcessor::couple (const juce::String& movedId,
     }
 
     updateLockReferences();
+}
+
+void Template01AudioProcessor::takeEstablishedLockReferences()
+{
+    // A restore or a preset load establishes START and END as they come back: measured from
+    // them, their own values are no change, and only a later change moves the partner.
+    if (parameterManager.takeEstablishedValues())
+    {
+        lastStartNormalised = static_cast<double> (parameterManager.getEstablishedNormalised (ParameterIds::start));
+        lastEndNormalised = static_cast<double> (parameterManager.getEstablishedNormalised (ParameterIds::end));
+    }
 }
 
 void Template01AudioProcessor::updateLockReferences()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BypassFade.h"
 #include "Kestrune.h"
 #include "ParameterManager.h"
 #include "SmoothedGain.h"
@@ -22,6 +23,11 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using juce::AudioProcessor::processBlock;
+
+    /** The host's bypass: the engine keeps running, and the output fades to the dry input over
+        10 ms; after the fade the input passes untouched. */
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -61,15 +67,20 @@ private:
     /** Samples per run of the block callback's loop, held on the stack. */
     static constexpr int runLength = 64;
 
+    /** The block callback, processed or with the host's bypass. */
+    void process (juce::AudioBuffer<float>& buffer, bool bypassed);
+
     /** Main input "Input", main output "Output" and side-chain input "Sidechain", all stereo and enabled. */
     static BusesProperties makeBuses();
 
     /** With LOCK on, moves the partner of a moved START or END by the same normalised change. */
     void couple (const juce::String& movedId, double lastMovedNormalised, const juce::String& partnerId);
+    void takeEstablishedLockReferences();
     void updateLockReferences();
 
     SmoothedGain inputGain;
     SmoothedGain outputGain;
+    BypassFade bypassFade;
     double lastEndNormalised = 0.0;
     double lastStartNormalised = 0.0;
 

@@ -172,6 +172,6 @@ TEST (EngineConcurrency, BlocksRunWhileADisplayHoldsTheFilterLocks)
     // The next publication hands over the current set.
     EXPECT_TRUE (runBlocks (held, free, signal, 1));
     EXPECT_EQ (responseOf (held), responseOf (free));
-    EXPECT_EQ (held.getHighpass().getCoefficients().b0, free.getHighpass().getCoefficients().b0);
-    EXPECT_EQ (held.getLowpass().getCoefficients().a1, free.getLowpass().getCoefficients().a1);
+    EXPECT_EQ (held.getHighpass().getCoefficients()[0].b0, free.getHighpass().getCoefficients()[0].b0);
+    EXPECT_EQ (held.getLowpass().getCoefficients()[3].a1, free.getLowpass().getCoefficients()[3].a1);
 }

@@ -13,31 +13,42 @@ ReferenceEngine::Cascade::Cascade()
 
 void ReferenceEngine::Cascade::setCoefficients (double cutoff, double rate)
 {
-    const double limited = std::min (cutoff, rate * 0.49);
+    const double limited = std::min (cutoff, rate * 0.4536);
     const double w0 = limited * 6.283185307179586 / rate;
     const double L = static_cast<double> (std::log (2.0f));
-    const double s = std::sinh (L * 0.5 * (1.0 / q));
-    const double alpha = std::sin (w0) * s;
-    const double c = std::cos (w0);
-    const double a0 = 1.0 + alpha;
 
-    for (auto& section : sections)
+    for (std::size_t chain = 0; chain < 4; ++chain)
     {
-        section.b0 = section.b2 = (lowpass ? (1.0 - c) : (1.0 + c)) * 0.5 / a0;
-        section.b1 = lowpass ? (1.0 - c) / a0 : -(1.0 + c) / a0;
-        section.a1 = c * (-2.0) / a0;
-        section.a2 = (1.0 - alpha) / a0;
+        const double s = std::sinh (L * 0.5 * (1.0 / q[chain]));
+        const double alpha = std::sin (w0) * s;
+        const double c = std::cos (w0);
+        const double a0 = 1.0 + alpha;
+
+        for (std::size_t stage = chain * (chain + 1) / 2; stage <= chain * (chain + 1) / 2 + chain; ++stage)
+            for (auto* section : { &sections[2 * stage], &sections[2 * stage + 1] })
+            {
+                section->b0 = section->b2 = (lowpass ? (1.0 - c) : (1.0 + c)) * 0.5 / a0;
+                section->b1 = lowpass ? (1.0 - c) / a0 : -(1.0 + c) / a0;
+                section->a1 = c * (-2.0) / a0;
+                section->a2 = (1.0 - alpha) / a0;
+            }
     }
 }
 
 void ReferenceEngine::Cascade::process (double& left, double& right)
 {
-    std::array<double, 4> stageLeft {}, stageRight {};
-    double l = left, r = right;
-    for (std::size_t i = 0; i < 4; ++i)
+    std::array<double, 4> chainLeft {}, chainRight {};
+    std::size_t stage = 0;
+    for (std::size_t chain = 0; chain < 4; ++chain)
     {
-        stageLeft[i] = l = sections[i].process (l);
-        stageRight[i] = r = sections[i + 4].process (r);
+        double l = left, r = right;
+        for (std::size_t n = 0; n <= chain; ++n, ++stage)
+        {
+            l = sections[2 * stage].process (l);
+            r = sections[2 * stage + 1].process (r);
+        }
+        chainLeft[chain] = l;
+        chainRight[chain] = r;
     }
 
     double sumLeft = 0.0, sumRight = 0.0;
@@ -45,8 +56,8 @@ void ReferenceEngine::Cascade::process (double& left, double& right)
     {
         double w = (slope == static_cast<int> (i)) ? 1.0 : 0.0;
         weights[i].process (w);
-        sumLeft += w * stageLeft[i];
-        sumRight += w * stageRight[i];
+        sumLeft += w * chainLeft[i];
+        sumRight += w * chainRight[i];
     }
     left = sumLeft;
     right = sumRight;
@@ -98,7 +109,8 @@ void ReferenceEngine::setRelease (double percent)
 
 void ReferenceEngine::updateQ()
 {
-    highpass.q = lowpass.q = resonance / (slope + 1) / 100.0 * 4.5 + 0.5;
+    for (std::size_t s = 0; s < 4; ++s)
+        highpass.q[s] = lowpass.q[s] = resonance / static_cast<double> (s + 1) / 100.0 * 4.5 + 0.5;
 }
 
 void ReferenceEngine::process (double& left, double& right, double s, int n)

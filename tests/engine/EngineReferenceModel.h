@@ -33,8 +33,10 @@ private:
     {
         bool lowpass = true;
         int slope = 0;
-        double q = 0.5;
-        std::array<BiquadSection, 8> sections {};
+        std::array<double, 4> q { 0.5, 0.5, 0.5, 0.5 }; ///< per slope
+        // Chain s (s + 1 sections per channel): sections 2 k and 2 k + 1 are stage k of chain s,
+        // left and right, counted from stage s (s + 1) / 2.
+        std::array<BiquadSection, 20> sections {};
         std::array<Smoother, 4> weights;
 
         Cascade();

@@ -378,12 +378,17 @@ TEST_P (BlockPath, MatchesOneCallPerSampleBitForBit)
         // sample, the cutoff and the analyser's bins.
         for (const bool lowpass : { false, true })
         {
-            const auto& expected = (lowpass ? perSample.getLowpass() : perSample.getHighpass()).getCoefficients();
-            const auto& actual = (lowpass ? blocked.getLowpass() : blocked.getHighpass()).getCoefficients();
-            ASSERT_EQ (actual.b0, expected.b0);
-            ASSERT_EQ (actual.b1, expected.b1);
-            ASSERT_EQ (actual.a1, expected.a1);
-            ASSERT_EQ (actual.a2, expected.a2);
+            const auto& expectedSets = (lowpass ? perSample.getLowpass() : perSample.getHighpass()).getCoefficients();
+            const auto& actualSets = (lowpass ? blocked.getLowpass() : blocked.getHighpass()).getCoefficients();
+            for (std::size_t chain = 0; chain < actualSets.size(); ++chain)
+            {
+                const auto& expected = expectedSets[chain];
+                const auto& actual = actualSets[chain];
+                ASSERT_EQ (actual.b0, expected.b0);
+                ASSERT_EQ (actual.b1, expected.b1);
+                ASSERT_EQ (actual.a1, expected.a1);
+                ASSERT_EQ (actual.a2, expected.a2);
+            }
         }
         ASSERT_EQ (blocked.getHighpass().getCutoff(), perSample.getHighpass().getCutoff());
         ASSERT_EQ (blocked.getResponseDb (1000.0), perSample.getResponseDb (1000.0));

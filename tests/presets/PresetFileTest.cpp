@@ -591,21 +591,4 @@ TEST_F (PresetFiles, AnAppliedLoadTellsTheHostAndReachesTheEngineAtTheNextHandOv
     EXPECT_EQ (processor.engine.getType(), 1);
     EXPECT_EQ (processor.engine.getSlope(), 1);
 }
-
-TEST_F (PresetFiles, WithLockOnALoadedStartMovesEndAtTheNextHandOver)
-{
-    processor.prepareToPlay (48000.0, 256);
-
-    const auto manager = makeManager();
-    manager->loadFromFile (
-        folder.writeFile ("Locked.orv", presetText ("13", { { "START_ID", "0.5" }, { "LOCK_ID", "1" } })));
-
-    EXPECT_NEAR (normalised ("END_ID"), 0.69897f, 1e-5);
-
-    processor.prepareToPlay (48000.0, 256);
-
-    const float expectedEnd = 0.69897f + (0.5f - 0.30103f);
-    EXPECT_NEAR (normalised ("END_ID"), expectedEnd, 1e-5);
-    EXPECT_NEAR (processor.engine.getEnd(), plain ("END_ID"), 1e-2);
-}
 } // namespace

@@ -184,22 +184,38 @@ TEST (StateChunk, SavingChangesNothing)
     EXPECT_TRUE (processor.handOver().isEmpty());
 }
 
-// The chunk carries the tree as the framework last wrote it: saving itself writes nothing back.
-TEST (StateChunk, SavingWritesNoParameterValueBackIntoTheTree)
+// A save right after a change, before the framework's timer has written the values into its tree
+// (or from a host that never runs the message loop), holds the values just set.
+TEST (StateChunk, SaveRightAfterAChangeHoldsTheNewValues)
 {
-    Template01AudioProcessor processor;
-    ProcessorDriver driver (processor);
-    driver.set (ParameterIds::resonance, 90.0f);
+    const std::array<float, numParameters> plainValues { -7.3f,  4.2f, 83.0f, 12.0f, 27.0f, 333.3f, 7777.0f,
+                                                         -41.0f, 1.0f, 1.0f,  1.0f,  2.0f,  1.0f };
+    Template01AudioProcessor saved;
+    for (size_t i = 0; i < plainValues.size(); ++i)
+        saved.parameterManager.setValue (parameterTable()[i].id, plainValues[i]);
 
-    const auto beforeWriteBack = juce::parseXML (StateChunk::textOf (StateChunk::of (processor)));
-    ASSERT_NE (beforeWriteBack, nullptr);
-    EXPECT_EQ (beforeWriteBack->getChildByAttribute ("id", "RESONANCE_ID")->getDoubleAttribute ("value"), 50.0);
+    const auto chunk = StateChunk::of (saved);
 
-    writeBackNow (processor);
+    Template01AudioProcessor restored;
+    StateChunk::restore (restored, chunk);
+    EXPECT_EQ (valuesOf (restored), valuesOf (saved));
 
-    const auto afterWriteBack = juce::parseXML (StateChunk::textOf (StateChunk::of (processor)));
-    ASSERT_NE (afterWriteBack, nullptr);
-    EXPECT_EQ (afterWriteBack->getChildByAttribute ("id", "RESONANCE_ID")->getDoubleAttribute ("value"), 90.0);
+    // Saving again, with nothing changed in between, writes the same bytes.
+    EXPECT_EQ (StateChunk::of (saved), chunk);
+}
+
+// Once the framework has written the values into its tree, the chunk is that tree's text byte for
+// byte, as it was before saves wrote values themselves; saving does not touch a settled tree.
+TEST (StateChunk, SettledStateKeepsItsBytes)
+{
+    RecordingProcessor processor;
+    moveAwayFromDefaults (processor);
+    const auto tree = treeText (processor);
+
+    juce::MemoryBlock expected;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (tree), expected);
+    EXPECT_EQ (StateChunk::of (processor), expected);
+    EXPECT_EQ (treeText (processor), tree);
 }
 
 TEST (StateChunk, RoundTripRestoresEveryParameterAndTheScale)
@@ -667,46 +683,6 @@ TEST (StateChunk, RestoredValuesTravelTheParameterRoadToTheEngine)
     EXPECT_EQ (processor.engine.getStart(), static_cast<double> (driver.value (ParameterIds::start)));
     EXPECT_NEAR (processor.engine.getStart(), 1000.0, 0.01);
     EXPECT_EQ (processor.engine.getType(), 1);
-}
-
-TEST (StateChunk, RestoredStartWithLockOnMovesEndThroughTheCoupling)
-{
-    RecordingProcessor processor;
-    ProcessorDriver driver (processor);
-    driver.prepare();
-    driver.runSilentBlock();
-
-    // After a hand-over with START 160 Hz and END 2500 Hz, a state with LOCK on and START an
-    // octave up moves END an octave up, silently, within the same block.
-    StateChunk::restore (processor,
-                         StateChunk::make (StateChunk::text (StateChunk::param ("LOCK_ID", "1.0") +
-                                                             StateChunk::param ("START_ID", "320.0"))));
-
-    processor.handedOver.clear();
-    driver.runSilentBlock();
-
-    EXPECT_EQ (processor.handedOver, juce::StringArray ({ "LOCK_ID", "START_ID" }));
-    EXPECT_NEAR (driver.value (ParameterIds::end), 5000.0f, 0.5f);
-    EXPECT_EQ (processor.engine.getEnd(), static_cast<double> (driver.value (ParameterIds::end)));
-    EXPECT_TRUE (processor.handOver().isEmpty());
-}
-
-TEST (StateChunk, RestoreBeforeTheFirstPrepareWithLockOnMeasuresFromZero)
-{
-    Template01AudioProcessor processor;
-    ProcessorDriver driver (processor);
-
-    StateChunk::restore (processor,
-                         StateChunk::make (StateChunk::text (StateChunk::param ("LOCK_ID", "1.0") +
-                                                             StateChunk::param ("START_ID", "1000.0") +
-                                                             StateChunk::param ("END_ID", "10000.0"))));
-    driver.prepare();
-
-    // START is handed over first (table order) and moves END by its whole normalised value.
-    EXPECT_EQ (driver.normalised (ParameterIds::end), 1.0f);
-    EXPECT_NEAR (driver.value (ParameterIds::start), 1000.0f, 0.01f);
-    EXPECT_EQ (processor.engine.getEnd(), static_cast<double> (driver.value (ParameterIds::end)));
-    EXPECT_EQ (processor.engine.getStart(), static_cast<double> (driver.value (ParameterIds::start)));
 }
 
 TEST (StateChunk, ValuesOutsideTheRangeOrNotANumberAreSnappedToTheRange)

@@ -209,7 +209,7 @@ TEST_F (Vst2Plugin, AnswersTheBypassRequestAndPassesTheAudioThrough)
             ASSERT_EQ (outputs[channel], inputs[channel]) << "block " << block << " channel " << channel;
     }
 
-    // Back in, the effect processes again: the output starts silent and fades in.
+    // Back in, the output fades from the input to the processed signal.
     EXPECT_EQ (host->setBypass (false), 1);
     host->processReplacing (inputs, outputs);
     EXPECT_NE (outputs[0], inputs[0]);
