@@ -12,6 +12,8 @@ public:
     /** Shows the text, repainting even when it is unchanged. */
     void setText (juce::String newText);
 
+    const juce::String& getText() const noexcept { return text; }
+
     void paint (juce::Graphics& g) override;
     void resized() override;
 

@@ -26,6 +26,15 @@ run_fuzzer "$fuzz_dir" kestrune_preset_fuzzer "$KESTRUNE_ROOT/fuzz/corpus/preset
 run_fuzzer "$fuzz_dir" kestrune_state_fuzzer "$KESTRUNE_ROOT/fuzz/corpus/state" \
     -runs=30000 -max_total_time=90 -timeout=5 -dict="$KESTRUNE_ROOT/fuzz/state.dict"
 
+# The plug-ins' editors opened, resized and closed in real windows with audio running, under
+# AddressSanitizer, in a build of its own that holds only the plug-ins and that test.
+asan_dir="$KESTRUNE_ROOT/build-asan"
+cmake -S "$KESTRUNE_ROOT" -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DKESTRUNE_SANITIZER=address -DKESTRUNE_WARNINGS_AS_ERRORS=ON -DKESTRUNE_BUILD_BENCHMARKS=OFF
+cmake --build "$asan_dir" --parallel "$KESTRUNE_JOBS" --target kestrune_hosted_editor_tests
+ASAN_OPTIONS="halt_on_error=1" \
+    ctest --test-dir "$asan_dir" --output-on-failure --tests-regex '^HostedEditor\.'
+
 build_dir="$KESTRUNE_ROOT/build-test"
 configure_and_build "$build_dir" -DKESTRUNE_WARNINGS_AS_ERRORS=ON
 
