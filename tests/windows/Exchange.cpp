@@ -1,9 +1,5 @@
 #include "Exchange.h"
 
-#include "Vst2Host.h"
-#include "Vst3Effect.h"
-#include "Vst3Module.h"
-
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
@@ -89,29 +85,6 @@ namespace
         return ids;
     }
 
-    std::unique_ptr<Vst3Module> loadModule (const std::string& path)
-    {
-        std::string error;
-        auto module = Vst3Module::load (path, error);
-
-        if (module == nullptr)
-            throw std::runtime_error (path + ": " + error);
-
-        return module;
-    }
-
-    std::unique_ptr<Vst2Host> loadEffect (const std::string& path)
-    {
-        std::string error;
-        auto host = Vst2Host::load (path, error);
-
-        if (host == nullptr)
-            throw std::runtime_error (path + ": " + error);
-
-        host->open();
-        return host;
-    }
-
     /** Calls `processBlock (block, inputs, outputs)` for every whole block, with pointers into the
         signals at the block's start, after `applyChanges (block)`. */
     template <typename ApplyChanges, typename ProcessBlock>
@@ -191,15 +164,41 @@ const std::vector<ParameterChange>& otherSchedule()
 // clang-format on
 
 //==============================================================================
+HostedVst3 hostVst3 (const std::string& modulePath)
+{
+    HostedVst3 hosted;
+    std::string error;
+    hosted.module = Vst3Module::load (modulePath, error);
+
+    if (hosted.module == nullptr)
+        throw std::runtime_error (modulePath + ": " + error);
+
+    const auto classes = findClasses (hosted.module->getFactory());
+    hosted.effect = std::make_unique<Vst3Effect> (hosted.module->getFactory(), classes.component, classes.controller);
+
+    if (!hosted.effect->isConnected())
+        throw std::runtime_error (modulePath + ": the component and the controller could not be joined");
+
+    return hosted;
+}
+
+std::unique_ptr<Vst2Host> hostVst2 (const std::string& libraryPath)
+{
+    std::string error;
+    auto host = Vst2Host::load (libraryPath, error);
+
+    if (host == nullptr)
+        throw std::runtime_error (libraryPath + ": " + error);
+
+    host->open();
+    return host;
+}
+
 Rendering
 renderVst3 (const std::string& modulePath, const Channels& signal, const std::vector<ParameterChange>& schedule)
 {
-    const auto module = loadModule (modulePath);
-    const auto classes = findClasses (module->getFactory());
-    Vst3Effect effect (module->getFactory(), classes.component, classes.controller);
-
-    if (!effect.isConnected())
-        throw std::runtime_error (modulePath + ": the component and the controller could not be joined");
+    const auto hosted = hostVst3 (modulePath);
+    Vst3Effect& effect = *hosted.effect;
 
     if (!effect.startProcessing (sampleRate, blockSize))
         throw std::runtime_error (modulePath + ": processing could not be set up");
@@ -236,7 +235,7 @@ renderVst3 (const std::string& modulePath, const Channels& signal, const std::ve
 Rendering
 renderVst2 (const std::string& libraryPath, const Channels& signal, const std::vector<ParameterChange>& schedule)
 {
-    const auto host = loadEffect (libraryPath);
+    const auto host = hostVst2 (libraryPath);
     host->setSampleRate (static_cast<float> (sampleRate));
     host->setBlockSize (blockSize);
     host->mainsChanged (true);
@@ -273,11 +272,10 @@ renderVst2 (const std::string& libraryPath, const Channels& signal, const std::v
 
 std::vector<double> restoreVst3 (const std::string& modulePath, const std::vector<char>& state)
 {
-    const auto module = loadModule (modulePath);
-    const auto classes = findClasses (module->getFactory());
-    Vst3Effect effect (module->getFactory(), classes.component, classes.controller);
+    const auto hosted = hostVst3 (modulePath);
+    Vst3Effect& effect = *hosted.effect;
 
-    if (!effect.isConnected() || !effect.setState (state))
+    if (!effect.setState (state))
         throw std::runtime_error (modulePath + ": the state was not restored");
 
     std::vector<double> parameters;
@@ -291,7 +289,7 @@ std::vector<double> restoreVst3 (const std::string& modulePath, const std::vecto
 
 std::vector<double> restoreVst2 (const std::string& libraryPath, const std::vector<char>& chunk)
 {
-    const auto host = loadEffect (libraryPath);
+    const auto host = hostVst2 (libraryPath);
     host->setChunk (chunk);
 
     std::vector<double> parameters;

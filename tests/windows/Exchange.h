@@ -1,5 +1,10 @@
 #pragma once
 
+#include "Vst2Host.h"
+#include "Vst3Effect.h"
+#include "Vst3Module.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +62,21 @@ renderVst2 (const std::string& libraryPath, const Channels& input, const std::ve
 /** A fresh instance restores the state; gives the thirteen parameters as it then reports them. */
 std::vector<double> restoreVst3 (const std::string& modulePath, const std::vector<char>& state);
 std::vector<double> restoreVst2 (const std::string& libraryPath, const std::vector<char>& chunk);
+
+//==============================================================================
+/** One fresh instance of a VST3 module's effect, created from the classes its factory lists, with
+    the module kept loaded for as long as the instance lives. */
+struct HostedVst3
+{
+    std::unique_ptr<Vst3Module> module;
+    std::unique_ptr<Vst3Effect> effect;
+};
+
+/** Loads the module and creates an instance; throws std::runtime_error when it cannot. */
+HostedVst3 hostVst3 (const std::string& modulePath);
+
+/** Loads the VST 2.4 library and opens its effect; throws std::runtime_error when it cannot. */
+std::unique_ptr<Vst2Host> hostVst2 (const std::string& libraryPath);
 
 //==============================================================================
 /** A plug-in's path from the environment variable, or the built-in one when it is not set. */
