@@ -1,6 +1,7 @@
 #include "BiquadCascade.h"
 
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -54,13 +55,13 @@ void BiquadCascade::updateBandwidthTerms() noexcept
 
 double BiquadCascade::getResponseDb (double frequency) const noexcept
 {
-    const std::lock_guard<std::mutex> lock (coefficientLock);
+    const ResponseSet set = readResponseSet();
 
-    const double w = frequency / responseSet.sampleRate * twoPi;
+    const double w = frequency / set.sampleRate * twoPi;
     const double cosW = std::cos (w);
     const double cos2W = std::cos (2.0 * w);
 
-    const auto& s = responseSet.coefficients;
+    const auto& s = set.coefficients;
     const double numerator =
         s.b0 * s.b0 + s.b1 * s.b1 + s.b2 * s.b2 + 2.0 * (s.b0 * s.b1 + s.b1 * s.b2) * cosW + 2.0 * s.b0 * s.b2 * cos2W;
     const double denominator = 1.0 + s.a1 * s.a1 + s.a2 * s.a2 + 2.0 * (s.a1 + s.a1 * s.a2) * cosW + 2.0 * s.a2 * cos2W;
@@ -71,7 +72,22 @@ double BiquadCascade::getResponseDb (double frequency) const noexcept
     if (!(powerRatio >= minimumPowerRatio))
         powerRatio = minimumPowerRatio;
 
-    return 20.0 * std::log10 (std::sqrt (powerRatio)) * static_cast<double> (responseSet.slope + 1);
+    return 20.0 * std::log10 (std::sqrt (powerRatio)) * static_cast<double> (set.slope + 1);
+}
+
+BiquadCascade::ResponseSet BiquadCascade::readResponseSet() const noexcept
+{
+    for (;;)
+    {
+        if (coefficientLock.try_lock())
+        {
+            const ResponseSet copy = responseSet;
+            coefficientLock.unlock();
+            return copy;
+        }
+
+        std::this_thread::yield();
+    }
 }
 
 BiquadSection BiquadCascade::getSection (int index) const noexcept

@@ -172,7 +172,7 @@ public:
     }
 
     /** The magnitude response in dB at a frequency, for the selected slope and its q, from the
-        last published set; holds the lock while it reads it. */
+        last published set, copied under the lock. */
     double getResponseDb (double frequency) const noexcept;
 
     /** The lock under which sets are published and read. The audio thread only tries it. */
@@ -232,6 +232,8 @@ private:
     /** Recomputes the q-dependent factors of alpha; q changes rarely, the cutoff every sample. */
     void updateBandwidthTerms() noexcept;
 
+    static constexpr std::size_t cacheLineSize = 64;
+
     /** What the response query reads: a coefficient set with the sample rate and the slope. */
     struct ResponseSet
     {
@@ -239,6 +241,11 @@ private:
         double sampleRate = 44100.0;
         int slope = 0;
     };
+
+    /** Copies the published set. The lock is only tried, with a yield between tries: a query that
+        slept on it in the kernel would turn the audio thread's next unlock into a system call that
+        wakes the query. */
+    ResponseSet readResponseSet() const noexcept;
 
     /** Copies the current coefficients, sample rate and slope for the response query if the lock
         is free at once. Otherwise the query keeps the previous set until the next publication. */
@@ -253,11 +260,13 @@ private:
         }
     }
 
-    mutable std::mutex coefficientLock;
+    // The lock and the set that the queries read have cache lines of their own: a query's tries
+    // and reads would otherwise keep evicting the audio thread's coefficients and stages.
+    alignas (cacheLineSize) mutable std::mutex coefficientLock;
     ResponseSet responseSet; // guarded by coefficientLock
     // The stages of one chain all carry that chain's set; the two channels of each stage are
     // filtered together. Chain s (s + 1 stages) starts at stage s (s + 1) / 2.
-    SlopeCoefficients coefficients;
+    alignas (cacheLineSize) SlopeCoefficients coefficients;
     std::array<StereoBiquadStage, numSlopes*(numSlopes + 1) / 2> stages;
     SlopeSelector slopeSelector;
     double sampleRate = 44100.0;

@@ -422,7 +422,7 @@ void PresetManager::rescanPresets()
     countPresetFiles (presetsFolder, count);
     presetCount = count;
 
-    presetPaths = std::make_unique<std::string[]> (static_cast<size_t> (presetCount));
+    presetPaths = std::make_unique<std::string[]> (static_cast<size_t> (std::max (presetCount, 0)));
 
     int nextIndex = 0;
     collectPresetFiles (presetsFolder, presetPaths.get(), nextIndex);
