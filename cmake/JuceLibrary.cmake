@@ -22,9 +22,15 @@ function(kestrune_add_juce_library target)
         PRIVATE
             ${arg_MODULES}
         PUBLIC
-            juce::juce_recommended_config_flags
-            # Debian's JUCE decodes images with the system's libpng and libjpeg.
-            juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+            juce::juce_recommended_config_flags)
+
+    # Debian's JUCE decodes images with the system's libpng and libjpeg; the Windows build with
+    # cross-built copies of them (cmake/WindowsLibraries.cmake).
+    if(WIN32)
+        target_link_libraries(${target} PUBLIC kestrune_windows_image_libraries)
+    else()
+        target_link_libraries(${target} PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    endif()
 
     target_compile_definitions(${target}
         PUBLIC

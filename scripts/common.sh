@@ -26,6 +26,17 @@ KESTRUNE_TEST_PACKAGES=(
 # The GUI tests draw their texts in DejaVu Sans Condensed, loaded from its file.
 KESTRUNE_TEST_PACKAGES+=(fonts-dejavu-extra)
 
+# The Windows cross-build (scripts/build-windows.sh): MinGW-w64 with POSIX threads, its zlib, and
+# dpkg-dev for apt-get source. Its tests run the Windows binaries under Wine, the editor on an X
+# display of xvfb-run; icoutils' wrestool reads their resources, and googletest's sources
+# (libgtest-dev) are built for Windows.
+KESTRUNE_WINDOWS_PACKAGES=(
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev
+)
+KESTRUNE_WINDOWS_TEST_PACKAGES=(
+    wine wine64 xvfb xauth icoutils libgtest-dev
+)
+
 # The C library locale the locale tests switch to, in /etc/locale.gen's spelling.
 KESTRUNE_TEST_LOCALE="de_DE.UTF-8 UTF-8"
 

@@ -38,4 +38,11 @@ ASAN_OPTIONS="halt_on_error=1" \
 build_dir="$KESTRUNE_ROOT/build-test"
 configure_and_build "$build_dir" -DKESTRUNE_WARNINGS_AS_ERRORS=ON
 
+# The Windows deliverables, cross-built with MinGW (scripts/build-windows.sh) and tested under
+# Wine, against the Linux plug-ins just built. The cross-built libpng and libjpeg stay cached in
+# build-windows between runs.
+install_packages "${KESTRUNE_WINDOWS_PACKAGES[@]}" "${KESTRUNE_WINDOWS_TEST_PACKAGES[@]}"
+bash "$KESTRUNE_ROOT/scripts/build-windows.sh" -DKESTRUNE_BUILD_TESTS=ON -DKESTRUNE_NATIVE_BUILD_DIR="$build_dir"
+ctest --test-dir "$KESTRUNE_ROOT/build-windows" --output-on-failure --parallel "$KESTRUNE_JOBS"
+
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$KESTRUNE_JOBS"

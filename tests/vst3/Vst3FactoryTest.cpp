@@ -1,3 +1,4 @@
+#include "Vst3Effect.h"
 #include "Vst3Module.h"
 
 #include <gtest/gtest.h>
@@ -76,83 +77,6 @@ std::string toAscii (const char16* text)
         result += *text < 0x80 ? static_cast<char> (*text) : '?';
     return result;
 }
-
-/** The two classes of the module created and connected as a host does: the component and the
-    controller, each initialised, joined through their connection points both ways. */
-class ConnectedPlugin
-{
-public:
-    explicit ConnectedPlugin (IPluginFactory& factory)
-    {
-        void* created = nullptr;
-        if (factory.createInstance (audioModuleClassId.bytes, Vst::IComponent::iid, &created) == kResultOk)
-            component = static_cast<Vst::IComponent*> (created);
-
-        created = nullptr;
-        if (factory.createInstance (controllerClassId.bytes, Vst::IEditController::iid, &created) == kResultOk)
-            controller = static_cast<Vst::IEditController*> (created);
-
-        if (component == nullptr || controller == nullptr)
-            return;
-
-        component->initialize (nullptr);
-        controller->initialize (nullptr);
-
-        componentConnection = queryConnectionPoint (*component);
-        controllerConnection = queryConnectionPoint (*controller);
-
-        if (componentConnection != nullptr && controllerConnection != nullptr)
-        {
-            componentConnection->connect (controllerConnection);
-            controllerConnection->connect (componentConnection);
-        }
-    }
-
-    ~ConnectedPlugin()
-    {
-        if (componentConnection != nullptr && controllerConnection != nullptr)
-        {
-            componentConnection->disconnect (controllerConnection);
-            controllerConnection->disconnect (componentConnection);
-        }
-
-        for (auto* connection : { componentConnection, controllerConnection })
-            if (connection != nullptr)
-                connection->release();
-
-        if (controller != nullptr)
-        {
-            controller->terminate();
-            controller->release();
-        }
-
-        if (component != nullptr)
-        {
-            component->terminate();
-            component->release();
-        }
-    }
-
-    ConnectedPlugin (const ConnectedPlugin&) = delete;
-    ConnectedPlugin& operator= (const ConnectedPlugin&) = delete;
-
-    bool isConnected() const noexcept { return componentConnection != nullptr && controllerConnection != nullptr; }
-
-    Vst::IComponent* component = nullptr;
-    Vst::IEditController* controller = nullptr;
-
-private:
-    static Vst::IConnectionPoint* queryConnectionPoint (FUnknown& object)
-    {
-        void* connection = nullptr;
-        if (object.queryInterface (Vst::IConnectionPoint::iid, &connection) != kResultOk)
-            return nullptr;
-        return static_cast<Vst::IConnectionPoint*> (connection);
-    }
-
-    Vst::IConnectionPoint* componentConnection = nullptr;
-    Vst::IConnectionPoint* controllerConnection = nullptr;
-};
 
 class Vst3Factory : public ::testing::Test
 {
@@ -266,7 +190,7 @@ TEST_F (Vst3Factory, DescribesEachClassInUnicode)
 
 TEST_F (Vst3Factory, CreatesBothClassesAnsweringTheFrameworksPrivateInterface)
 {
-    ConnectedPlugin plugin (factory());
+    Vst3Effect plugin (factory(), audioModuleClassId.bytes, controllerClassId.bytes);
     ASSERT_NE (plugin.component, nullptr);
     ASSERT_NE (plugin.controller, nullptr);
     ASSERT_TRUE (plugin.isConnected());
@@ -287,7 +211,7 @@ TEST_F (Vst3Factory, CreatesBothClassesAnsweringTheFrameworksPrivateInterface)
 
 TEST_F (Vst3Factory, ControllerFlagsTheAddedBypassParameter)
 {
-    ConnectedPlugin plugin (factory());
+    Vst3Effect plugin (factory(), audioModuleClassId.bytes, controllerClassId.bytes);
     ASSERT_NE (plugin.controller, nullptr);
     ASSERT_TRUE (plugin.isConnected());
 
