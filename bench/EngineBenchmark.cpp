@@ -78,8 +78,9 @@ void engineProcess (benchmark::State& state)
                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-/** The staged block path over the same signal, a block of 512 at a time. */
-void engineProcessBlock (benchmark::State& state)
+/** The staged block path over the same signal, a block of 512 at a time, with the features
+    this processor supports, or with those that keep the output the per-sample path's bit for bit. */
+void runBlocks (benchmark::State& state, bool exact)
 {
 #if defined(__SSE__) || defined(__x86_64__)
     _mm_setcsr (_mm_getcsr() | 0x8040);
@@ -90,6 +91,9 @@ void engineProcessBlock (benchmark::State& state)
 
     Kestrune engine;
     configureSweep (engine, slope);
+    auto features = Kestrune::supportedBlockPathFeatures();
+    features.vectorMath = features.vectorMath && !exact;
+    engine.setBlockPathFeatures (features);
 
     std::array<double, blockSize> left {}, right {}, sidechain {};
     std::size_t block = 0;
@@ -109,7 +113,20 @@ void engineProcessBlock (benchmark::State& state)
         benchmark::Counter (static_cast<double> (blockSize) * 1e-9,
                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+/** The plug-in's path: vector maths where the build and the processor have them. */
+void engineProcessBlock (benchmark::State& state)
+{
+    runBlocks (state, false);
+}
+
+/** The block path without vector maths: the output of engineProcess bit for bit. */
+void engineProcessBlockExact (benchmark::State& state)
+{
+    runBlocks (state, true);
+}
 } // namespace
 
 BENCHMARK (engineProcess)->ArgName ("slope")->Arg (0)->Arg (3);
 BENCHMARK (engineProcessBlock)->ArgName ("slope")->Arg (0)->Arg (3);
+BENCHMARK (engineProcessBlockExact)->ArgName ("slope")->Arg (0)->Arg (3);

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <random>
 
 namespace
@@ -11,17 +12,19 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-/** Stereo noise on the main input and a pulsing side-chain, so that the cutoff keeps moving. */
+/** The engine benchmark's signal on the main input (stereo noise under a slow amplitude
+    envelope, so that the cutoff keeps moving) and a pulsing stereo side-chain. */
 juce::AudioBuffer<float> makeSignal (int numBlocks)
 {
     juce::AudioBuffer<float> signal (4, numBlocks * blockSize);
     std::mt19937 rng (1);
-    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
+    std::uniform_real_distribution<double> noise (-1.0, 1.0);
 
     for (int i = 0; i < signal.getNumSamples(); ++i)
     {
-        signal.setSample (0, i, noise (rng));
-        signal.setSample (1, i, noise (rng));
+        const double envelope = 0.5 + 0.5 * std::sin (2.0 * M_PI * 3.0 * static_cast<double> (i) / sampleRate);
+        signal.setSample (0, i, static_cast<float> (noise (rng) * envelope));
+        signal.setSample (1, i, static_cast<float> (noise (rng) * envelope));
         const float pulse = (i / 4800) % 2 == 0 ? 0.7f : 0.05f;
         signal.setSample (2, i, pulse);
         signal.setSample (3, i, -pulse);
@@ -41,13 +44,18 @@ void processorBlock (benchmark::State& state)
 {
     Template01AudioProcessor processor;
     auto& parameters = processor.parameterManager;
+    // The engine benchmark's sweep, detected on the main input, so that the difference between
+    // the two is what the block callback adds: the side-chain mean, the gains, the bypass fade
+    // and the conversions.
     parameters.setValue (ParameterIds::slope, static_cast<float> (state.range (0)));
-    parameters.setValue (ParameterIds::sidechain, 1.0f);
+    parameters.setValue (ParameterIds::start, 160.0f);
+    parameters.setValue (ParameterIds::end, 2500.0f);
+    parameters.setValue (ParameterIds::resonance, 50.0f);
     parameters.setValue (ParameterIds::attack, 10.0f);
     parameters.setValue (ParameterIds::release, 30.0f);
     prepare (processor);
 
-    constexpr int numBlocks = 94; // about one second
+    constexpr int numBlocks = 93; // about one second, as in the engine benchmark
     const auto signal = makeSignal (numBlocks);
     juce::AudioBuffer<float> buffer (4, blockSize);
     juce::MidiBuffer midi;

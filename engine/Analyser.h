@@ -37,6 +37,27 @@ public:
         runFrame();
     }
 
+    /** Adds the mid signal (left + right) * 0.5 of a run of stereo samples: the same as one
+        pushSample() per sample, with the count kept in a register. */
+    void pushMidSamples (const double* left, const double* right, int count) noexcept
+    {
+        int filled = fillCount;
+
+        for (int i = 0; i < count; ++i)
+        {
+            collection[static_cast<std::size_t> (filled)] = (left[i] + right[i]) * 0.5;
+
+            if (++filled == fftSize)
+            {
+                filled = 0;
+                fillCount = 0;
+                runFrame();
+            }
+        }
+
+        fillCount = filled;
+    }
+
     /** The published magnitude of a bin (0 to 1023) in dB; -96 at and below the floor. */
     float getBinDb (int bin) const noexcept;
 

@@ -42,6 +42,9 @@ public:
 
     static constexpr int numSlopes = SlopeSelector::numStages;
 
+    /** Stages per channel: chains of one, two, three and four. */
+    static constexpr std::size_t numStages = numSlopes * (numSlopes + 1) / 2;
+
     /** One coefficient set per slope: the chain of slope s (s + 1 stages) runs with set s. */
     using SlopeCoefficients = std::array<BiquadCoefficients, numSlopes>;
 
@@ -61,15 +64,25 @@ public:
     /** Computes the type-independent terms of a cutoff in Hz, kept below half the sample rate. */
     CutoffTerms makeCutoffTerms (double newCutoff) const noexcept
     {
-        const double limit = sampleRate * maximumCutoffRatio;
-        const double w0 = (newCutoff < limit ? newCutoff : limit) * twoPi / sampleRate;
-        const double sinW0 = std::sin (w0);
+        const double w0 = cutoffAngle (newCutoff);
+        return makeCutoffTerms (newCutoff, std::sin (w0), std::cos (w0));
+    }
 
+    /** The angle w0 of a cutoff in Hz, kept below half the sample rate. */
+    double cutoffAngle (double newCutoff) const noexcept
+    {
+        const double limit = sampleRate * maximumCutoffRatio;
+        return (newCutoff < limit ? newCutoff : limit) * twoPi / sampleRate;
+    }
+
+    /** The type-independent terms of a cutoff from the sine and cosine of its angle. */
+    CutoffTerms makeCutoffTerms (double newCutoff, double sinW0, double cosW0) const noexcept
+    {
         CutoffTerms terms;
         terms.cutoff = newCutoff;
         terms.sampleRate = sampleRate;
         terms.bandwidthTerms = bandwidthTerms;
-        terms.c = std::cos (w0);
+        terms.c = cosW0;
 
         for (std::size_t s = 0; s < terms.a0.size(); ++s)
         {
@@ -192,21 +205,6 @@ public:
     BiquadSection getSection (int index) const noexcept;
     const SlopeSelector& getSlopeSelector() const noexcept { return slopeSelector; }
 
-private:
-    /** The chain whose coefficients stand for a slope; a slope outside 0 to 3 fades every
-        chain out, and its response is read from the nearest chain. */
-    static std::size_t chainOf (int slope) noexcept
-    {
-        return static_cast<std::size_t> (slope < 0 ? 0 : (slope >= numSlopes ? numSlopes - 1 : slope));
-    }
-
-    /** Sets every stage's inputs and outputs to 0; the coefficients and the weights stay. */
-    void clearStages() noexcept
-    {
-        for (auto& stage : stages)
-            stage = StereoBiquadStage {};
-    }
-
     /** Completes the coefficient sets from the type-independent terms. */
     SlopeCoefficients completeCoefficients (const CutoffTerms& terms) const noexcept
     {
@@ -227,6 +225,31 @@ private:
         }
 
         return sets;
+    }
+
+    /** The stages' states, left and right, for a block path that filters them itself.
+        Chain s (s + 1 stages) starts at stage s (s + 1) / 2. */
+    std::array<StereoBiquadStage, numStages>& getStages() noexcept { return stages; }
+
+    /** The slope weights, for a block path that steps them itself. */
+    SlopeSelector& getSlopeSelector() noexcept { return slopeSelector; }
+
+    /** The q-dependent factors of alpha, one per slope. */
+    const std::array<double, numSlopes>& getBandwidthTerms() const noexcept { return bandwidthTerms; }
+
+private:
+    /** The chain whose coefficients stand for a slope; a slope outside 0 to 3 fades every
+        chain out, and its response is read from the nearest chain. */
+    static std::size_t chainOf (int slope) noexcept
+    {
+        return static_cast<std::size_t> (slope < 0 ? 0 : (slope >= numSlopes ? numSlopes - 1 : slope));
+    }
+
+    /** Sets every stage's inputs and outputs to 0; the coefficients and the weights stay. */
+    void clearStages() noexcept
+    {
+        for (auto& stage : stages)
+            stage = StereoBiquadStage {};
     }
 
     /** Recomputes the q-dependent factors of alpha; q changes rarely, the cutoff every sample. */
@@ -267,7 +290,7 @@ private:
     // The stages of one chain all carry that chain's set; the two channels of each stage are
     // filtered together. Chain s (s + 1 stages) starts at stage s (s + 1) / 2.
     alignas (cacheLineSize) SlopeCoefficients coefficients;
-    std::array<StereoBiquadStage, numSlopes*(numSlopes + 1) / 2> stages;
+    std::array<StereoBiquadStage, numStages> stages;
     SlopeSelector slopeSelector;
     double sampleRate = 44100.0;
     double cutoff = 1000.0;

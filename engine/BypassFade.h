@@ -29,6 +29,9 @@ public:
 
     double getDryWeight() const noexcept { return dryWeight; }
 
+    /** True when the weight has reached its target, so that every step returns it unchanged. */
+    bool isSettled() const noexcept { return dryWeight == target; }
+
 private:
     double step = 1.0 / (fadeMs * 0.001 * 44100.0);
     double dryWeight = 0.0;

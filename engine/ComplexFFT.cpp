@@ -103,13 +103,20 @@ void ComplexFFT::butterflyStage (double* real, double* imag, int stage) const no
         return;
     }
 
-    // From stage 2 on, each group's butterflies run two at a time.
+    // From stage 2 on, each group's butterflies run two at a time, from stage 3 on four at a
+    // time where AVX is used.
     for (int group = 0; group < size; group += span)
     {
         double* topReal = real + group;
         double* topImag = imag + group;
         double* bottomReal = topReal + halfSpan;
         double* bottomImag = topImag + halfSpan;
+
+        if (wideButterflies && halfSpan % 4 == 0)
+        {
+            QuadFilter::butterfliesAvx (topReal, topImag, bottomReal, bottomImag, cosines, sines, halfSpan);
+            continue;
+        }
 
         for (int j = 0; j < halfSpan; j += 2)
         {

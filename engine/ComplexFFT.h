@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QuadFilter.h"
+
 #include <vector>
 
 /** An iterative radix-2 decimation-in-time complex FFT of a fixed power-of-two size, in place. */
@@ -14,6 +16,11 @@ public:
 
     /** Runs butterfly stage s (1 to order) over all groups of span 2^s. */
     void butterflyStage (double* real, double* imag, int stage) const noexcept;
+
+    /** Chooses whether stages with four or more butterflies per group run four at a time in
+        AVX (the default where the processor has it); the result is the same bit for bit. */
+    void setWideButterflies (bool shouldUseAvx) noexcept { wideButterflies = shouldUseAvx && QuadFilter::hasAvx(); }
+    bool usesWideButterflies() const noexcept { return wideButterflies; }
 
     int getSize() const noexcept { return size; }
     int getOrder() const noexcept { return order; }
@@ -32,4 +39,6 @@ private:
     // stored from offset 2^(s - 1) - 1.
     std::vector<double> stageCos;
     std::vector<double> stageSin;
+
+    bool wideButterflies = QuadFilter::hasAvx();
 };

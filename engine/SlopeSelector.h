@@ -23,17 +23,47 @@ public:
     /** Steps every weight once and returns the weighted sum of the stage outputs, per channel. */
     StereoVector process (const std::array<StereoVector, numStages>& stageOutputs) noexcept
     {
+        const auto stepped = nextWeights();
         StereoVector sum = StereoVector::zero();
+
+        for (std::size_t s = 0; s < stepped.size(); ++s)
+            sum = sum + StereoVector::broadcast (stepped[s]) * stageOutputs[s];
+
+        return sum;
+    }
+
+    /** Steps every weight once toward 1 for the selected slope and 0 for the others. */
+    std::array<double, numStages> nextWeights() noexcept
+    {
+        std::array<double, numStages> stepped {};
 
         for (int s = 0; s < numStages; ++s)
         {
             const auto index = static_cast<std::size_t> (s);
-            double weight = (slope == s) ? 1.0 : 0.0;
-            weights[index].process (weight);
-            sum = sum + StereoVector::broadcast (weight) * stageOutputs[index];
+            stepped[index] = (slope == s) ? 1.0 : 0.0;
+            weights[index].process (stepped[index]);
         }
 
-        return sum;
+        return stepped;
+    }
+
+    /** Takes count steps of every weight, writing weight s to weightRuns[s]: the weights of
+        count nextWeights() calls. */
+    void weightRuns (double* const* weightRuns, int count) noexcept
+    {
+        for (int s = 0; s < numStages; ++s)
+            weights[static_cast<std::size_t> (s)].processRun (slope == s ? 1.0 : 0.0, weightRuns[s], count);
+    }
+
+    /** True when both step their weights alike: the same slope and the same weights. */
+    bool stepsLike (const SlopeSelector& other) const noexcept
+    {
+        for (std::size_t s = 0; s < weights.size(); ++s)
+            if (weights[s].getCurrentValue() != other.weights[s].getCurrentValue() ||
+                weights[s].getCoefficient() != other.weights[s].getCoefficient())
+                return false;
+
+        return slope == other.slope;
     }
 
     const Smoother& getWeight (int stage) const noexcept { return weights[static_cast<std::size_t> (stage)]; }

@@ -23,6 +23,9 @@ public:
         return gain;
     }
 
+    /** Takes count glide steps, writing each gain: the values of count nextGain() calls. */
+    void gainRun (double* gains, int count) noexcept { smoother.processRun (targetGain, gains, count); }
+
     /** One glide step, applied to one sample. */
     void processMono (double& x) noexcept { x = x * nextGain(); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 /** Curve constant of the one-pole smoothers: 99 % of a step is covered within the set time. */
 inline constexpr double defaultCurveConstant = -4.605;
 
@@ -52,12 +54,40 @@ public:
         return true;
     }
 
+    /** Takes count steps toward one target, writing each result: the values of count calls of
+        process(). A settled or stalled smoother (one whose step no longer changes it) repeats
+        its value without computing the remaining steps. */
+    void processRun (double target, double* values, int count) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (target == currentValue)
+                return fillRun (values, i, count, target);
+
+            const double previous = currentValue;
+            double value = target;
+            process (value);
+            values[i] = value;
+
+            if (sameBits (value, previous))
+                return fillRun (values, i + 1, count, value);
+        }
+    }
+
     double getCurrentValue() const noexcept { return currentValue; }
     double getCoefficient() const noexcept { return coefficient; }
     double getTimeMs() const noexcept { return timeMs; }
     double getSampleRate() const noexcept { return sampleRate; }
 
 private:
+    static bool sameBits (double a, double b) noexcept { return std::memcmp (&a, &b, sizeof (double)) == 0; }
+
+    static void fillRun (double* values, int from, int count, double value) noexcept
+    {
+        for (int i = from; i < count; ++i)
+            values[i] = value;
+    }
+
     double sampleRate = 44100.0;
     double timeMs = 500.0;
     double coefficient = 1.0;

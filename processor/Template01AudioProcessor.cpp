@@ -3,21 +3,42 @@
 #include "ParameterTable.h"
 #include "StateChunkReading.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 
 namespace
 {
-/** The mean absolute value of the side-chain channels at one sample; 0 without channels. */
-double sidechainLevel (const float* const* channels, int numChannels, int sample) noexcept
+/** The mean absolute value of the side-chain channels at each sample of a run; 0 without
+    channels. The channels are summed in their order, starting from 0, one sample after the other. */
+void sidechainLevels (const float* const* channels, int numChannels, int start, int count, double* levels) noexcept
 {
-    double sum = 0.0;
+    if (numChannels == 0)
+    {
+        std::fill (levels, levels + count, 0.0);
+        return;
+    }
 
-    for (int channel = 0; channel < numChannels; ++channel)
-        sum += static_cast<double> (std::abs (channels[channel][sample]));
+    // 0 + |x| is |x|: the first channel starts the sums.
+    for (int i = 0; i < count; ++i)
+        levels[i] = static_cast<double> (std::abs (channels[0][start + i]));
 
-    return numChannels > 0 ? sum / numChannels : sum;
+    for (int channel = 1; channel < numChannels; ++channel)
+    {
+        const float* const samples = channels[channel] + start;
+        for (int i = 0; i < count; ++i)
+            levels[i] += static_cast<double> (std::abs (samples[i]));
+    }
+
+    // Dividing by a power of two is multiplying by its exact reciprocal.
+    const double divisor = static_cast<double> (numChannels);
+    if ((numChannels & (numChannels - 1)) == 0)
+        for (int i = 0; i < count; ++i)
+            levels[i] = levels[i] * (1.0 / divisor);
+    else
+        for (int i = 0; i < count; ++i)
+            levels[i] = levels[i] / divisor;
 }
 
 /** An input sample widened to double; a sample that is not finite counts as silence. */
@@ -31,7 +52,8 @@ double finiteOrZero (float sample) noexcept
 float toOutputSample (double sample) noexcept
 {
     constexpr auto largest = static_cast<double> (std::numeric_limits<float>::max());
-    return static_cast<float> (sample > largest ? largest : (sample < -largest ? -largest : sample));
+    // std::min and std::max keep a NaN and the sign of a zero as the comparisons would.
+    return static_cast<float> (std::min (std::max (sample, -largest), largest));
 }
 } // namespace
 
@@ -111,44 +133,63 @@ void Template01AudioProcessor::process (juce::AudioBuffer<float>& buffer, bool b
 
     // Each sample passes input gain, engine and output gain in turn. The engine takes a run of
     // samples at a time (its staged path gives the same result as one call per sample); the
-    // gains, which do not depend on the engine, are stepped before and after it.
-    std::array<double, runLength> l, r, level;
+    // gains, which do not depend on the engine, are stepped before and after it, a run at a time.
+    std::array<double, runLength> l, r, level, gain;
     const auto at = [] (int i) { return static_cast<std::size_t> (i); };
 
     for (int runStart = 0; runStart < numSamples; runStart += runLength)
     {
         const int count = juce::jmin (runLength, numSamples - runStart);
+        float* const runLeft = left + runStart;
+        float* const runRight = right != nullptr ? right + runStart : nullptr;
 
+        inputGain.gainRun (gain.data(), count);
         for (int i = 0; i < count; ++i)
-        {
-            const int n = runStart + i;
-            l[at (i)] = static_cast<double> (left[n]);
-            r[at (i)] = right != nullptr ? static_cast<double> (right[n]) : 0.0;
-            level[at (i)] = sidechainLevel (sidechain, numSidechain, n);
-            inputGain.processStereo (l[at (i)], r[at (i)]);
-        }
+            l[at (i)] = static_cast<double> (runLeft[i]) * gain[at (i)];
+        for (int i = 0; i < count; ++i)
+            r[at (i)] = (runRight != nullptr ? static_cast<double> (runRight[i]) : 0.0) * gain[at (i)];
+        sidechainLevels (sidechain, numSidechain, runStart, count, level.data());
 
         engine.processBlock (l.data(), r.data(), level.data(), numMain, count);
 
+        outputGain.gainRun (gain.data(), count);
+
+        // Bypassed, the input stays in place, bit for bit; between the two, the fade mixes them.
+        if (bypassFade.isSettled() && bypassFade.getDryWeight() == 1.0)
+            continue;
+
+        if (bypassFade.isSettled() && bypassFade.getDryWeight() == 0.0)
+        {
+            for (int i = 0; i < count; ++i)
+                runLeft[i] = toOutputSample (l[at (i)] * gain[at (i)]);
+            if (runRight != nullptr)
+                for (int i = 0; i < count; ++i)
+                    runRight[i] = toOutputSample (r[at (i)] * gain[at (i)]);
+            continue;
+        }
+
         for (int i = 0; i < count; ++i)
         {
-            const int n = runStart + i;
-            outputGain.processStereo (l[at (i)], r[at (i)]);
+            l[at (i)] = l[at (i)] * gain[at (i)];
+            r[at (i)] = r[at (i)] * gain[at (i)];
+        }
 
+        for (int i = 0; i < count; ++i)
+        {
             const double dry = bypassFade.nextDryWeight();
             if (dry == 1.0)
-                continue; // bypassed: the input stays in place, bit for bit
+                continue;
 
             if (dry != 0.0)
             {
-                l[at (i)] = (1.0 - dry) * l[at (i)] + dry * finiteOrZero (left[n]);
-                if (right != nullptr)
-                    r[at (i)] = (1.0 - dry) * r[at (i)] + dry * finiteOrZero (right[n]);
+                l[at (i)] = (1.0 - dry) * l[at (i)] + dry * finiteOrZero (runLeft[i]);
+                if (runRight != nullptr)
+                    r[at (i)] = (1.0 - dry) * r[at (i)] + dry * finiteOrZero (runRight[i]);
             }
 
-            left[n] = toOutputSample (l[at (i)]);
-            if (right != nullptr)
-                right[n] = toOutputSample (r[at (i)]);
+            runLeft[i] = toOutputSample (l[at (i)]);
+            if (runRight != nullptr)
+                runRight[i] = toOutputSample (r[at (i)]);
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -57,6 +58,28 @@ TEST_P (ComplexTransform, MatchesTheDiscreteFourierTransform)
 }
 
 INSTANTIATE_TEST_SUITE_P (Sizes, ComplexTransform, testing::Values (8, 512, 1024));
+
+TEST_P (ComplexTransform, WideButterfliesGiveTheSameBits)
+{
+    const int n = GetParam();
+    ComplexFFT wide (n), narrow (n);
+    wide.setWideButterflies (true);
+    narrow.setWideButterflies (false);
+    if (!wide.usesWideButterflies())
+        GTEST_SKIP() << "this processor has no AVX";
+    ASSERT_FALSE (narrow.usesWideButterflies());
+
+    auto re = randomSignal (static_cast<std::size_t> (n), 5), im = randomSignal (static_cast<std::size_t> (n), 6);
+    auto narrowRe = re, narrowIm = im;
+    wide.perform (re.data(), im.data());
+    narrow.perform (narrowRe.data(), narrowIm.data());
+
+    for (std::size_t k = 0; k < re.size(); ++k)
+    {
+        ASSERT_EQ (std::memcmp (&re[k], &narrowRe[k], sizeof (double)), 0) << k;
+        ASSERT_EQ (std::memcmp (&im[k], &narrowIm[k], sizeof (double)), 0) << k;
+    }
+}
 
 TEST (RealFFT, IsTheScaledTransformOfTheRealSamples)
 {

@@ -365,6 +365,13 @@ TEST (Processor, AudioRoadMatchesGainsAroundTheEngine)
 
         Template01AudioProcessor processor;
         ASSERT_TRUE (processor.setBusesLayout (makeLayout (c.main, c.main, c.sidechain)));
+
+        // The engine's block path without vector maths, which gives the per-sample path's output
+        // bit for bit; the vector maths' bounds are the engine tests' (BlockPathVectorMath).
+        auto exact = Kestrune::supportedBlockPathFeatures();
+        exact.vectorMath = false;
+        processor.engine.setBlockPathFeatures (exact);
+
         ProcessorDriver driver (processor);
         driver.set (ParameterIds::sidechain, 1.0f);
         driver.set (ParameterIds::input, c.inputDb);
