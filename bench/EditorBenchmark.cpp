@@ -1,5 +1,5 @@
 #include "OrvaneCurve.h"
-#include "OrvaneSpectrum.h"
+#include "OrvaneAnalyserDisplay.h"
 #include "Template01AudioProcessor.h"
 #include "Template01AudioProcessorEditor.h"
 

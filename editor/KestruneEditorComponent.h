@@ -7,7 +7,7 @@
 #include "OrvanePresetLabel.h"
 #include "OrvaneRotaryControlStraight.h"
 #include "OrvaneSlider.h"
-#include "OrvaneSpectrum.h"
+#include "OrvaneAnalyserDisplay.h"
 #include "OrvaneToggleButtonControl2.h"
 #include "OrvaneToggleButtonControl3.h"
 #include "PresetFileChooser.h"

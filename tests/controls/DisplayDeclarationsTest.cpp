@@ -1,6 +1,6 @@
 #include "Kestrune.h"
 #include "OrvaneCurve.h"
-#include "OrvaneSpectrum.h"
+#include "OrvaneAnalyserDisplay.h"
 
 #include <gtest/gtest.h>
 #include <type_traits>

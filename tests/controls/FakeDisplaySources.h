@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OrvaneCurve.h"
-#include "OrvaneSpectrum.h"
+#include "OrvaneAnalyserDisplay.h"
 
 #include <functional>
 #include <vector>

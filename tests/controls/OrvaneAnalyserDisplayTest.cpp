@@ -1,4 +1,4 @@
-#include "OrvaneSpectrum.h"
+#include "OrvaneAnalyserDisplay.h"
 #include "ControlTestSupport.h"
 #include "FakeDisplaySources.h"
 #include "GoldenImage.h"
@@ -242,6 +242,6 @@ TEST_F (SpectrumFixture, MatchesItsGoldenImages)
     source.level = musicLevel;
     OnBackground stage (spectrum, { 10, 72 });
 
-    EXPECT_TRUE (matchesGolden (renderComponent (stage, 1.0f), "spectrum@1x"));
-    EXPECT_TRUE (matchesGolden (renderComponent (stage, 2.0f), "spectrum@2x"));
+    EXPECT_TRUE (matchesGolden (renderComponent (stage, 1.0f), "analyser-display@1x"));
+    EXPECT_TRUE (matchesGolden (renderComponent (stage, 2.0f), "analyser-display@2x"));
 }

@@ -1,4 +1,4 @@
-#include "OrvaneSpectrum.h"
+#include "OrvaneAnalyserDisplay.h"
 
 #include "OrvaneFrequencyAxis.h"
 
