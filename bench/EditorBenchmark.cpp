@@ -138,14 +138,3 @@ void processorBlockBesideResponseQueries (benchmark::State& state)
 BENCHMARK (paintWholeEditor)->ArgName ("scale")->Arg (1)->Arg (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (paintBothDisplays)->ArgName ("scale")->Arg (1)->Arg (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (processorBlockBesideResponseQueries)->ArgName ("queries")->Arg (0)->Arg (1)->Arg (2)->UseRealTime();
-
-int main (int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -108,14 +108,3 @@ void handOverAllParameters (benchmark::State& state)
 
 BENCHMARK (processorBlock)->ArgName ("slope")->Arg (0)->Arg (3);
 BENCHMARK (handOverAllParameters)->ArgName ("lock")->Arg (0)->Arg (1)->UseManualTime();
-
-int main (int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
